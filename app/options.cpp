@@ -1,0 +1,183 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace dash {
+namespace {
+
+bool ParseInt64(const std::string& text, int64_t& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = value;
+  return true;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+const char* HelpText() {
+  return R"(Usage: dashcourse [options]
+
+Runs the obstacle course at the saved level, in a window (or headless).
+
+  --headless            run the frame loop without a window (exactly 1/60 s per frame)
+  --autoplay            let the built-in player play (it reads the screen and touches it)
+                        [the autoplayer comes with a later build; accepted and ignored now]
+  --autoplay-miss P     with --autoplay, miss a move with probability P (0 to 1)
+  --script FILE         feed timed input from FILE (lines "<seconds> tap|down|move|up <x> <y>",
+                        "<seconds> tap @Name", "<seconds> drag <x1> <y1> <x2> <y2> <duration>",
+                        "<seconds> key <name>", "#" comments)
+  --levels DIR          read build.json and the scenes from DIR (default: the game's levels/)
+  --scene N             start at build index N instead of the saved level
+  --seconds S           stop after S seconds of game time
+  --frames N            stop after N frames
+  --data-dir DIR        keep settings and the analytics outbox in DIR
+                        (default: $XDG_DATA_HOME/dashcourse, else ~/.local/share/dashcourse)
+  --seed N              seed the random source (same seed, same headless run)
+  --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
+                        writes and log lines to FILE ("-": standard output)
+  --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on
+                        [needs the renderer, which comes with a later build]
+  --at S                when to take the screenshot, in seconds (default 0: the first frame)
+  --width W             window width in pixels (default 540)
+  --height H            window height in pixels (default 960)
+  --fullscreen          open the window full screen
+  --help                show this text
+
+A headless run without --seconds or --frames goes on until the game quits.
+Exit codes: 0 done, 2 bad usage, 3 bad level data.
+)";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::string& error) {
+  bool missGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (flag.rfind("--", 0) == 0) {
+      if (const size_t eq = flag.find('='); eq != std::string::npos) {
+        inlineValue = flag.substr(eq + 1);
+        flag = flag.substr(0, eq);
+      }
+    }
+    auto value = [&](std::string& out) {
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        error = flag + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto noValue = [&] {
+      if (!inlineValue) return true;
+      error = flag + " takes no value";
+      return false;
+    };
+    auto integer = [&](int64_t& out, int64_t min, int64_t max, const char* what) {
+      std::string text;
+      if (!value(text)) return false;
+      if (!ParseInt64(text, out) || out < min || out > max) {
+        error = flag + " needs " + what + ", got \"" + text + "\"";
+        return false;
+      }
+      return true;
+    };
+    auto number = [&](double& out, double min, double max, bool minExclusive, const char* what) {
+      std::string text;
+      if (!value(text)) return false;
+      if (!ParseDouble(text, out) || out < min || out > max || (minExclusive && out == min)) {
+        error = flag + " needs " + what + ", got \"" + text + "\"";
+        return false;
+      }
+      return true;
+    };
+    auto path = [&](std::string& out, const char* what) {
+      if (!value(out)) return false;
+      if (out.empty()) {
+        error = flag + " needs " + what;
+        return false;
+      }
+      return true;
+    };
+
+    int64_t n = 0;
+    double d = 0;
+    if (flag == "--help" || flag == "-h") {
+      if (!noValue()) return false;
+      o.help = true;
+    } else if (flag == "--headless") {
+      if (!noValue()) return false;
+      o.headless = true;
+    } else if (flag == "--autoplay") {
+      if (!noValue()) return false;
+      o.autoplay = true;
+    } else if (flag == "--fullscreen") {
+      if (!noValue()) return false;
+      o.fullscreen = true;
+    } else if (flag == "--autoplay-miss") {
+      if (!number(d, 0, 1, false, "a probability from 0 to 1")) return false;
+      o.autoplayMiss = static_cast<float>(d);
+      missGiven = true;
+    } else if (flag == "--script") {
+      if (!path(o.scriptFile, "a file")) return false;
+    } else if (flag == "--levels") {
+      if (!path(o.levelsDir, "a folder")) return false;
+    } else if (flag == "--data-dir") {
+      if (!path(o.dataDir, "a folder")) return false;
+    } else if (flag == "--trace") {
+      if (!path(o.traceFile, "a file or -")) return false;
+    } else if (flag == "--screenshot") {
+      if (!path(o.screenshotFile, "a file")) return false;
+    } else if (flag == "--scene") {
+      if (!integer(n, 0, 100000, "a build index (0 or more)")) return false;
+      o.scene = static_cast<int>(n);
+    } else if (flag == "--frames") {
+      if (!integer(n, 1, INT64_MAX, "a number of frames (1 or more)")) return false;
+      o.frames = n;
+    } else if (flag == "--seed") {
+      if (!integer(n, 0, INT64_MAX, "a seed (0 or more)")) return false;
+      o.seed = static_cast<uint64_t>(n);
+    } else if (flag == "--width" || flag == "--height") {
+      if (!integer(n, 64, 16384, "a size in pixels (64 to 16384)")) return false;
+      (flag == "--width" ? o.width : o.height) = static_cast<int>(n);
+    } else if (flag == "--seconds") {
+      if (!number(d, 0, 1e9, true, "a number of seconds above 0")) return false;
+      o.seconds = d;
+    } else if (flag == "--at") {
+      if (!number(d, 0, 1e9, false, "a time in seconds (0 or more)")) return false;
+      o.screenshotAt = d;
+    } else {
+      error = flag.rfind("-", 0) == 0 ? "unknown option " + flag : "unexpected argument \"" + flag + "\"";
+      return false;
+    }
+  }
+  if (missGiven && !o.autoplay) {
+    error = "--autoplay-miss needs --autoplay";
+    return false;
+  }
+  if (!o.screenshotFile.empty() && o.headless) {
+    error = "--screenshot needs the window (leave out --headless)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace dash

@@ -1,0 +1,48 @@
+#include "app/program.h"
+
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/data/level_data.h"
+
+namespace dash {
+
+void InstallModules(Engine& engine, const ProgramOptions& options) {
+  if (options.seed) engine.GetRandom().Seed(*options.seed);
+}
+
+bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& error) {
+  return levels.Open(options.levelsDir.empty() ? std::string(DASH_DEFAULT_LEVELS) : options.levelsDir, error);
+}
+
+int RunHeadless(const ProgramOptions& options) {
+  Engine engine;
+  std::string error;
+  if (!options.traceFile.empty() && !engine.GetTrace().Open(options.traceFile, error)) {
+    std::fprintf(stderr, "dashcourse: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  LevelData levels;
+  if (!OpenLevels(levels, options, error)) {
+    Log::Error(error);
+    return kExitLevelData;
+  }
+  engine.SetSceneSource(&levels);
+  InstallModules(engine, options);
+
+  engine.LoadScene(options.scene.value_or(0));
+  for (int64_t frame = 0;; ++frame) {
+    if (options.frames && frame >= *options.frames) break;
+    if (options.seconds && engine.GetTime().unscaledTime + 1e-9 >= *options.seconds) break;
+    engine.Frame(Time::kHeadlessDelta);
+    if (frame == 0 && engine.ActiveSceneIndex() < 0) {
+      // The first scene is the game itself: without it there is nothing to run.
+      return kExitLevelData;
+    }
+    if (engine.QuitRequested()) break;
+  }
+  return kExitDone;
+}
+
+}  // namespace dash

@@ -1,0 +1,55 @@
+#include "engine/core/component.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/data/registry.h"
+#include "engine/sched/scheduler.h"
+
+namespace dash {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
+Scene& Component::GetScene() const { return gameObject->GetScene(); }
+Engine& Component::GetEngine() const { return gameObject->GetScene().GetEngine(); }
+
+void Component::SetEnabled(bool value) {
+  if (enabled == value) return;
+  enabled = value;
+  SyncLiveState();
+}
+
+bool Component::IsActiveAndEnabled() const { return live; }
+
+void Component::SyncLiveState() {
+  const bool shouldBeLive = enabled && awoken && !destroyed && gameObject->ActiveInHierarchy() &&
+                            gameObject->GetScene().IsLive();
+  if (shouldBeLive == live) return;
+  live = shouldBeLive;
+  if (live) {
+    OnEnable();
+  } else {
+    OnDisable();
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!gameObject->ActiveInHierarchy() || destroyed) {
+    Log::Error("a frame routine cannot start on the inactive object \"" + gameObject->Name() + "\"");
+    return {};
+  }
+  return GetEngine().GetScheduler().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { GetEngine().GetScheduler().Stop(handle); }
+
+void Component::StopAllRoutines() { GetEngine().GetScheduler().StopAll(*this); }
+
+void Component::Invoke(std::string_view operation, float seconds) {
+  GetEngine().GetScheduler().InvokeLater(*this, operation, seconds);
+}
+
+void Component::CancelInvoke() { GetEngine().GetScheduler().CancelInvokes(*this); }
+
+}  // namespace dash

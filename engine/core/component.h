@@ -1,0 +1,84 @@
+// Base of everything attached to a scene object. The engine calls the hooks below at fixed moments
+// of the frame (see Engine::Frame); a component overrides only those it needs.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/tracked.h"
+
+namespace dash {
+
+class Collider;
+class DebugDraw;
+class Engine;
+class GameObject;
+class Routine;
+class Scene;
+class Transform;
+struct Collision;
+struct RoutineHandle;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& GetGameObject() const { return *gameObject; }
+  Transform& GetTransform() const;
+  Scene& GetScene() const;
+  Engine& GetEngine() const;
+
+  bool Enabled() const { return enabled; }
+  // Disabling stops the per-frame calls only; frame routines keep running.
+  void SetEnabled(bool value);
+  bool IsActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Frame routines owned by this component.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+  // Runs the operation registered under `operation` on this component after `seconds`.
+  void Invoke(std::string_view operation, float seconds);
+  void CancelInvoke();
+
+  // Hooks, in the words of the game: on creation, on activation, on deactivation, before the first
+  // frame, every frame, after every frame, every physics step, triggers, contacts, on destruction,
+  // editor debug drawing.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnDestroy() {}
+  virtual void OnDrawGizmos(DebugDraw&) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+
+  // Runs OnEnable/OnDisable when the component's live state (active object and enabled) changes.
+  void SyncLiveState();
+
+  GameObject* gameObject = nullptr;
+  bool enabled = true;
+  bool awoken = false;
+  bool started = false;
+  bool live = false;  // OnEnable has run and OnDisable has not since
+  bool destroyRequested = false;
+  bool destroyed = false;
+};
+
+}  // namespace dash
+

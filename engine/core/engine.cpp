@@ -1,0 +1,288 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/data/registry.h"
+
+namespace dash {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine* Engine::Current() { return current; }
+
+Engine::Engine()
+    : activeScene(std::make_unique<Scene>(*this, -1, "")),
+      persistentScene(std::make_unique<Scene>(*this, -1, "persistent")) {
+  current = this;
+  trace.SetClock(&time);
+  persistentScene->live = true;
+  destroyQueue.reserve(32);
+  componentDestroyQueue.reserve(32);
+}
+
+Engine::~Engine() {
+  activeScene->Unload();
+  persistentScene->Unload();
+  scheduler.Clear();
+  modules.clear();
+  if (current == this) current = nullptr;
+}
+
+// The frame. This function is the one definition of the order; docs/ARCHITECTURE.md repeats it.
+void Engine::Frame(float realSeconds) {
+  // 1. Time.
+  AdvanceTime(realSeconds);
+
+  // 2. A scene load requested during the previous frame.
+  if (pendingLoad >= 0) {
+    const int index = pendingLoad;
+    pendingLoad = -1;
+    std::string error;
+    if (!EnterScene(index, error)) {
+      lastLoadError = error;
+      Log::Error(error);
+    }
+  }
+
+  // 3. Input.
+  for (auto& m : modules) m->SampleInput(*this);
+
+  // 4. Before the first frame.
+  CallStart();
+
+  // 5. Physics steps: physics-step calls, one simulation step, then trigger and contact events.
+  RunPhysicsSteps();
+
+  // 6. Interface events from the pointer.
+  for (auto& m : modules) m->PointerEvents(*this);
+
+  // 7. Every frame.
+  ForEachLiveComponent([](Component& c) { c.Update(); });
+
+  // 8. Frame routines waiting for the next frame or for seconds; due delayed and continuous calls.
+  scheduler.ResumeFrameRoutines(time);
+
+  // 9. Tweens.
+  for (auto& m : modules) m->AdvanceTweens(*this);
+
+  // 10. Animation controllers.
+  for (auto& m : modules) m->AdvanceAnimation(*this);
+
+  // 11. After every frame.
+  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+
+  // 12. Render.
+  for (auto& m : modules) m->Render(*this);
+
+  // 13. Frame routines waiting for the end of the frame.
+  scheduler.ResumeEndOfFrame(time);
+
+  // 14. Objects destroyed during the frame are removed.
+  RemoveDestroyed();
+}
+
+void Engine::AdvanceTime(float realSeconds) {
+  const float real = std::clamp(realSeconds, 0.0f, Time::kMaximumDelta);
+  ++time.frameCount;
+  time.unscaledDeltaTime = real;
+  time.deltaTime = real * time.timeScale;
+  time.unscaledTime += real;
+  time.time += time.deltaTime;
+}
+
+template <class Hook>
+void Engine::ForEachLiveComponent(Hook hook) {
+  // Components added during the pass wait for the next frame (they have not started yet).
+  for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
+    const auto& components = scene->components;
+    for (size_t i = 0, n = components.size(); i < n && i < components.size(); ++i) {
+      Component& c = *components[i];
+      if (c.live && c.started && !c.destroyed) hook(c);
+    }
+  }
+}
+
+void Engine::CallStart() {
+  for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
+    const auto& components = scene->components;
+    for (size_t i = 0; i < components.size(); ++i) {
+      Component& c = *components[i];
+      if (c.live && !c.started && !c.destroyed) {
+        c.started = true;
+        c.Start();
+      }
+    }
+  }
+}
+
+void Engine::RunPhysicsSteps() {
+  fixedAccumulator += time.deltaTime;
+  // A small tolerance keeps 1/60 s frames from drifting a step late.
+  while (fixedAccumulator >= Time::kFixedDelta - 1e-5f) {
+    fixedAccumulator -= Time::kFixedDelta;
+    time.inFixedStep = true;
+    time.fixedTime += Time::kFixedDelta;
+    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    for (auto& m : modules) m->PhysicsStep(*this, Time::kFixedDelta);
+    time.inFixedStep = false;
+  }
+}
+
+void Engine::LoadScene(int buildIndex) { pendingLoad = buildIndex; }
+
+bool Engine::LoadSceneNow(int buildIndex, std::string& error) {
+  pendingLoad = -1;
+  return EnterScene(buildIndex, error);
+}
+
+bool Engine::EnterScene(int buildIndex, std::string& error) {
+  const int count = SceneCount();
+  if (buildIndex < 0 || buildIndex >= count) {
+    error = "there is no scene with build index " + std::to_string(buildIndex) + " (the build has " +
+            std::to_string(count) + (count == 1 ? " scene)" : " scenes)");
+    return false;
+  }
+  auto staging = std::make_unique<Scene>(*this, buildIndex, sceneSource->SceneName(buildIndex));
+  if (!sceneSource->BuildScene(buildIndex, *staging, error)) return false;
+
+  // Objects queued for destruction in the old scene go with it.
+  destroyQueue.erase(std::remove_if(destroyQueue.begin(), destroyQueue.end(),
+                                    [&](GameObject* o) { return &o->GetScene() == activeScene.get(); }),
+                     destroyQueue.end());
+  componentDestroyQueue.erase(
+      std::remove_if(componentDestroyQueue.begin(), componentDestroyQueue.end(),
+                     [&](Component* c) { return &c->GetScene() == activeScene.get(); }),
+      componentDestroyQueue.end());
+  activeScene->Unload();
+  activeScene = std::move(staging);
+  trace.Write("scene", {{"index", buildIndex}, {"name", activeScene->Name()}});
+  activeScene->Enter();
+  for (auto& m : modules) m->SceneChanged(*this);
+  return true;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  GameObject& root = object.GetTransform().Root().GetGameObject();
+  if (&root.GetScene() == persistentScene.get()) return;
+  root.GetScene().MoveTree(root, *persistentScene);
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  Scene& scene = parent ? parent->GetGameObject().GetScene() : *activeScene;
+  return scene.CreateObject(std::move(name), parent);
+}
+
+namespace {
+
+class CloneMap : public CopyContext {
+ public:
+  std::unordered_map<const Tracked*, Tracked*> map;
+  Tracked* Map(Tracked* original) const override {
+    if (!original) return nullptr;
+    auto it = map.find(original);
+    return it == map.end() ? original : it->second;
+  }
+};
+
+void CloneTree(GameObject& original, Scene& into, Transform* parent, CloneMap& clones,
+               std::vector<std::pair<Component*, const Component*>>& pairs) {
+  GameObject& copy = into.CreateObject(original.Name(), parent);
+  copy.SetTag(original.Tag());
+  copy.SetLayer(original.Layer());
+  copy.SetActive(original.ActiveSelf());
+  Transform& t = copy.GetTransform();
+  t.SetLocalPosition(original.GetTransform().LocalPosition());
+  t.SetLocalRotation(original.GetTransform().LocalRotation());
+  t.SetLocalScale(original.GetTransform().LocalScale());
+  clones.map[&original] = &copy;
+  clones.map[&original.GetTransform()] = &t;
+  for (const auto& component : original.Components()) {
+    const TypeInfo* type = Registry::TypeOf(*component);
+    if (!type || !type->create) {
+      Log::Error("Instantiate: " + Registry::TypeNameOf(*component) + " on \"" + original.Name() +
+                 "\" cannot be copied (not a registered component)");
+      continue;
+    }
+    Component& added = copy.Attach(type->create());
+    added.SetEnabled(component->Enabled());
+    clones.map[component.get()] = &added;
+    pairs.emplace_back(&added, component.get());
+  }
+  for (Transform* child : original.GetTransform().Children()) {
+    CloneTree(child->GetGameObject(), into, &t, clones, pairs);
+  }
+}
+
+}  // namespace
+
+GameObject& Engine::Instantiate(GameObject& original, Transform* parent) {
+  // Built in a scene that is not live, so that fields are set before any hook runs.
+  Scene staging(*this, -1, "instantiate");
+  CloneMap clones;
+  std::vector<std::pair<Component*, const Component*>> pairs;
+  CloneTree(original, staging, nullptr, clones, pairs);
+  for (auto& [copy, source] : pairs) {
+    for (const TypeInfo* t = Registry::TypeOf(*source); t; t = t->Base()) {
+      for (const FieldInfo& field : t->fields) field.copy(copy, source, clones);
+    }
+  }
+  GameObject& root = *staging.objects.front();
+  if (!parent) {
+    root.GetTransform().SetPosition(original.GetTransform().Position());
+    root.GetTransform().SetRotation(original.GetTransform().Rotation());
+    root.GetTransform().SetLocalScale(original.GetTransform().LossyScale());
+  }
+  return Adopt(staging, root, parent);
+}
+
+GameObject& Engine::Adopt(Scene& staging, GameObject& root, Transform* parent) {
+  Scene& target = parent ? parent->GetGameObject().GetScene() : *activeScene;
+  staging.MoveTree(root, target);
+  if (parent) root.GetTransform().SetParent(parent, false);
+  if (target.IsLive()) target.EnterTree(root);
+  return root;
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (std::find(destroyQueue.begin(), destroyQueue.end(), &object) == destroyQueue.end()) {
+    destroyQueue.push_back(&object);
+  }
+}
+
+void Engine::Destroy(Component& component) {
+  if (std::find(componentDestroyQueue.begin(), componentDestroyQueue.end(), &component) ==
+      componentDestroyQueue.end()) {
+    componentDestroyQueue.push_back(&component);
+  }
+}
+
+void Engine::RemoveDestroyed() {
+  // Index loops: destruction hooks may destroy more.
+  for (size_t i = 0; i < componentDestroyQueue.size(); ++i) {
+    Component* c = componentDestroyQueue[i];
+    c->GetScene().DestroyComponent(*c);
+  }
+  for (size_t i = 0; i < destroyQueue.size(); ++i) {
+    GameObject* object = destroyQueue[i];
+    if (!object->IsDestroyRequested()) object->GetScene().DestroyTree(*object);
+  }
+  componentDestroyQueue.clear();
+  destroyQueue.clear();
+  activeScene->Sweep();
+  persistentScene->Sweep();
+}
+
+GameObject* Engine::FindByName(std::string_view name) const {
+  if (GameObject* found = activeScene->FindByName(name)) return found;
+  return persistentScene->FindByName(name);
+}
+
+GameObject* Engine::FindByTag(std::string_view tag) const {
+  if (GameObject* found = activeScene->FindByTag(tag)) return found;
+  return persistentScene->FindByTag(tag);
+}
+
+}  // namespace dash

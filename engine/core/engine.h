@@ -1,0 +1,144 @@
+// The engine: time, the active scene and the objects that survive scene loads, the scheduler, the
+// modules (input, physics, interface, tweens, animation, rendering), the trace and the random source.
+// Engine::Frame runs one frame in the fixed order documented in docs/ARCHITECTURE.md.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/module.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/sched/scheduler.h"
+
+namespace dash {
+
+// Where scenes come from: the build list of the level data, or a test's own builder.
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  virtual int SceneCount() const = 0;
+  virtual std::string SceneName(int buildIndex) const = 0;
+  // Builds the objects of scene `buildIndex` into `scene`, which is not live yet. On failure
+  // returns false and says why in `error` (file and place).
+  virtual bool BuildScene(int buildIndex, Scene& scene, std::string& error) = 0;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine running now (there is one at a time); null outside a run.
+  static Engine* Current();
+
+  // --- the frame -------------------------------------------------------------------------
+  // Runs one frame of `realSeconds` of real time (capped at Time::kMaximumDelta).
+  void Frame(float realSeconds);
+  const Time& GetTime() const { return time; }
+  void SetTimeScale(float scale) { time.timeScale = scale < 0 ? 0 : scale; }
+  void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
+  int TargetFrameRate() const { return targetFrameRate; }
+  void Quit() { quitRequested = true; }
+  bool QuitRequested() const { return quitRequested; }
+
+  // --- scenes ----------------------------------------------------------------------------
+  void SetSceneSource(SceneSource* source) { sceneSource = source; }
+  SceneSource* GetSceneSource() const { return sceneSource; }
+  int SceneCount() const { return sceneSource ? sceneSource->SceneCount() : 0; }
+  // Loads the scene at the start of the next frame (step 2). The last request of a frame wins.
+  void LoadScene(int buildIndex);
+  // Loads and enters a scene now, outside the frame (the program's first scene, tests).
+  // Returns false with the error; the current scene stays.
+  bool LoadSceneNow(int buildIndex, std::string& error);
+  int PendingSceneLoad() const { return pendingLoad; }
+  Scene& ActiveScene() { return *activeScene; }
+  const Scene& ActiveScene() const { return *activeScene; }
+  int ActiveSceneIndex() const { return activeScene->BuildIndex(); }
+  // Objects that survive scene loads.
+  Scene& PersistentScene() { return *persistentScene; }
+  void DontDestroyOnLoad(GameObject& object);
+  // The last scene load that failed in Frame, or empty.
+  const std::string& LastLoadError() const { return lastLoadError; }
+
+  // --- objects ---------------------------------------------------------------------------
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // Copies `original` and its descendants (fields, references inside the copy remapped) into the
+  // active scene, then runs their creation hooks.
+  GameObject& Instantiate(GameObject& original, Transform* parent = nullptr);
+  // Moves a tree built in a scene that is not live into the active scene (or under `parent`), then
+  // runs its creation hooks.
+  GameObject& Adopt(Scene& staging, GameObject& root, Transform* parent);
+  // Destruction happens at the end of the frame (step 14).
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+
+  // Lookups over the active scene, then the persistent one; active objects only.
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    if (T* found = activeScene->FindObjectOfType<T>(includeInactive)) return found;
+    return persistentScene->FindObjectOfType<T>(includeInactive);
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    activeScene->FindObjectsOfType<T>(found, includeInactive);
+    persistentScene->FindObjectsOfType<T>(found, includeInactive);
+    return found;
+  }
+  GameObject* FindByName(std::string_view name) const;
+  GameObject* FindByTag(std::string_view tag) const;
+
+  // --- services --------------------------------------------------------------------------
+  Scheduler& GetScheduler() { return scheduler; }
+  Trace& GetTrace() { return trace; }
+  Random& GetRandom() { return random; }
+
+  template <class M>
+  M& AddModule(std::unique_ptr<M> module) {
+    M& added = *module;
+    moduleByType[typeid(M)] = module.get();
+    modules.push_back(std::move(module));
+    return added;
+  }
+  template <class M>
+  M* GetModule() const {
+    auto it = moduleByType.find(typeid(M));
+    return it == moduleByType.end() ? nullptr : static_cast<M*>(it->second);
+  }
+
+ private:
+  void AdvanceTime(float realSeconds);
+  bool EnterScene(int buildIndex, std::string& error);
+  void CallStart();
+  void RunPhysicsSteps();
+  template <class Hook>
+  void ForEachLiveComponent(Hook hook);
+  void RemoveDestroyed();
+
+  Time time;
+  Scheduler scheduler{time};
+  Trace trace;
+  Random random;
+  std::unique_ptr<Scene> activeScene;
+  std::unique_ptr<Scene> persistentScene;
+  SceneSource* sceneSource = nullptr;
+  std::vector<std::unique_ptr<EngineModule>> modules;
+  std::unordered_map<std::type_index, EngineModule*> moduleByType;
+  std::vector<GameObject*> destroyQueue;
+  std::vector<Component*> componentDestroyQueue;
+  int pendingLoad = -1;
+  std::string lastLoadError;
+  float fixedAccumulator = 0;
+  int targetFrameRate = -1;
+  bool quitRequested = false;
+};
+
+}  // namespace dash

@@ -1,0 +1,108 @@
+// A scene object: name, tag, layer, active flag, one transform and its components. Objects are
+// owned by their scene; activation runs the components' hooks in the order they were added.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/tracked.h"
+#include "engine/core/transform.h"
+
+namespace dash {
+
+class Scene;
+
+class GameObject : public Tracked {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  const std::string& Name() const { return name; }
+  void SetName(std::string value) { name = std::move(value); }
+  const std::string& Tag() const { return tag; }
+  void SetTag(std::string value) { tag = std::move(value); }
+  bool CompareTag(std::string_view value) const { return tag == value; }
+  int Layer() const { return layer; }
+  void SetLayer(int value) { layer = value; }
+
+  Transform& GetTransform() { return transform; }
+  const Transform& GetTransform() const { return transform; }
+  Scene& GetScene() const { return *scene; }
+
+  bool ActiveSelf() const { return activeSelf; }
+  bool ActiveInHierarchy() const { return activeInHierarchy; }
+  // Runs activation or deactivation hooks on this object and its descendants whose state changes.
+  void SetActive(bool active);
+  bool IsDestroyRequested() const { return destroyRequested; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    Attach(std::move(component));
+    return added;
+  }
+  Component& Attach(std::unique_ptr<Component> component);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components) {
+      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components) {
+      if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+    }
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) {
+    if (includeInactive || activeInHierarchy) {
+      if (T* found = GetComponent<T>()) return found;
+    }
+    for (Transform* child : transform.Children()) {
+      if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() {
+    for (Transform* t = &transform; t; t = t->Parent()) {
+      if (T* found = t->GetGameObject().GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  friend class Transform;
+  friend class Component;
+
+  void OnParentChanged();
+  void RefreshActiveInHierarchy();
+  // Propagates the hierarchy state to this object and its descendants, running hooks if live.
+  void PropagateActive(bool parentActive);
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool activeSelf = true;
+  bool activeInHierarchy = true;
+  bool destroyRequested = false;
+  Scene* scene;
+  Transform transform{*this};
+  std::vector<std::unique_ptr<Component>> components;
+};
+
+}  // namespace dash
+
+template <class T>
+T* dash::Component::GetComponent() const {
+  return gameObject->GetComponent<T>();
+}

@@ -1,0 +1,297 @@
+// How each field type is read from level data and copied when an object is instantiated.
+// Supported: bool, int, float, std::string, registered enums, Vec2/Vec3/Vec4, Color, Ref<GameObject>,
+// Ref<Transform>, Ref<any component>, std::vector and std::array of these, registered records, and
+// CallbackList (callback_list.h).
+#pragma once
+
+#include <array>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/tracked.h"
+#include "engine/data/registry.h"
+
+namespace dash {
+
+// Reading state: the place in the file (for messages), errors, and references to resolve later.
+class ReadContext {
+ public:
+  virtual ~ReadContext() = default;
+
+  void Fail(const std::string& message);
+  bool Failed() const { return !errors.empty(); }
+  const std::vector<std::string>& Errors() const { return errors; }
+  // "levels/scene.json: objects[2].components[0].speed"
+  std::string Where() const;
+  void SetFile(std::string file) { fileName = std::move(file); }
+  const std::string& File() const { return fileName; }
+  void Push(std::string key);
+  void Push(size_t index);
+  void Pop() { path.pop_back(); }
+  // Swaps in another place (reading a prefab inside a scene), returning the one that was current.
+  std::vector<std::string> SwapPath(std::vector<std::string> other) {
+    std::swap(path, other);
+    return other;
+  }
+  // An error whose place was recorded earlier.
+  void FailAt(const std::string& where, const std::string& message) { errors.push_back(where + ": " + message); }
+
+  // A reference written as text ("@Path/To/Object", "#id", with an optional ":Type"); `assign`
+  // receives the object and, when the text named one, the component. It returns an error message
+  // or an empty string.
+  using Assign = std::function<std::string(GameObject& object, Component* named)>;
+  virtual void DeferReference(const std::string& text, Assign assign) = 0;
+
+ private:
+  std::string fileName;
+  std::vector<std::string> path;
+  std::vector<std::string> errors;
+};
+
+// Maps the objects and components of an instantiated template to their copies.
+class CopyContext {
+ public:
+  virtual ~CopyContext() = default;
+  virtual Tracked* Map(Tracked* original) const = 0;
+};
+
+std::string JsonKindName(const nlohmann::json& value);
+
+// Anything without a codec of its own is a plain record registered with REGISTER_RECORD:
+// a JSON object of its fields.
+void ReadRecord(std::type_index type, void* out, const nlohmann::json& v, ReadContext& c);
+void CopyRecord(std::type_index type, void* out, const void* in, const CopyContext& c);
+std::string RegisteredNameOf(std::type_index type, const char* fallback);
+
+template <class R, class = void>
+struct FieldCodec {
+  static_assert(std::is_class_v<R> && std::is_default_constructible_v<R> && !std::is_base_of_v<Tracked, R>,
+                "this field type cannot be read from level data");
+  static std::string Kind() { return RegisteredNameOf(typeid(R), "record"); }
+  static void Read(R& out, const nlohmann::json& v, ReadContext& c) { ReadRecord(typeid(R), &out, v, c); }
+  static void Copy(R& out, const R& in, const CopyContext& c) { CopyRecord(typeid(R), &out, &in, c); }
+};
+
+template <>
+struct FieldCodec<bool> {
+  static std::string Kind() { return "bool"; }
+  static void Read(bool& out, const nlohmann::json& v, ReadContext& c) {
+    if (!v.is_boolean()) return c.Fail("expected a bool, got " + JsonKindName(v));
+    out = v.get<bool>();
+  }
+  static void Copy(bool& out, const bool& in, const CopyContext&) { out = in; }
+};
+
+template <>
+struct FieldCodec<int> {
+  static std::string Kind() { return "int"; }
+  static void Read(int& out, const nlohmann::json& v, ReadContext& c);
+  static void Copy(int& out, const int& in, const CopyContext&) { out = in; }
+};
+
+template <>
+struct FieldCodec<float> {
+  static std::string Kind() { return "float"; }
+  static void Read(float& out, const nlohmann::json& v, ReadContext& c) {
+    if (!v.is_number()) return c.Fail("expected a number, got " + JsonKindName(v));
+    out = v.get<float>();
+  }
+  static void Copy(float& out, const float& in, const CopyContext&) { out = in; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static std::string Kind() { return "string"; }
+  static void Read(std::string& out, const nlohmann::json& v, ReadContext& c) {
+    if (!v.is_string()) return c.Fail("expected a string, got " + JsonKindName(v));
+    out = v.get<std::string>();
+  }
+  static void Copy(std::string& out, const std::string& in, const CopyContext&) { out = in; }
+};
+
+void ReadFloats(float* out, int count, const nlohmann::json& v, ReadContext& c);
+
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static std::string Kind() { return "vector of " + std::to_string(N); }
+  static void Read(V& out, const nlohmann::json& v, ReadContext& c) { ReadFloats(&out[0], N, v, c); }
+  static void Copy(V& out, const V& in, const CopyContext&) { out = in; }
+};
+
+template <>
+struct FieldCodec<Color> {
+  static std::string Kind() { return "colour"; }
+  static void Read(Color& out, const nlohmann::json& v, ReadContext& c);
+  static void Copy(Color& out, const Color& in, const CopyContext&) { out = in; }
+};
+
+// Enumerations registered with REGISTER_ENUM: a value's name, or its number.
+void ReadEnum(std::type_index type, int& out, const nlohmann::json& v, ReadContext& c);
+std::string EnumKind(std::type_index type);
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static std::string Kind() { return EnumKind(typeid(E)); }
+  static void Read(E& out, const nlohmann::json& v, ReadContext& c) {
+    int value = static_cast<int>(out);
+    ReadEnum(typeid(E), value, v, c);
+    out = static_cast<E>(value);
+  }
+  static void Copy(E& out, const E& in, const CopyContext&) { out = in; }
+};
+
+template <class T>
+struct RefTarget {
+  static std::string Name();
+  static std::string Resolve(Ref<T>& ref, GameObject& object, Component* named) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+      ref = named ? &named->GetGameObject() : &object;
+    } else if constexpr (std::is_same_v<T, Transform>) {
+      ref = named ? &named->GetTransform() : &object.GetTransform();
+    } else {
+      T* typed = named ? dynamic_cast<T*>(named) : object.GetComponent<T>();
+      if (!typed) return "\"" + object.Name() + "\" has no " + Name();
+      ref = typed;
+    }
+    return {};
+  }
+};
+
+template <class T>
+std::string RefTarget<T>::Name() {
+  if constexpr (std::is_same_v<T, GameObject>) return "object";
+  else if constexpr (std::is_same_v<T, Transform>) return "Transform";
+  else return RegisteredNameOf(typeid(T), "component");
+}
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static std::string Kind() { return "reference to " + RefTarget<T>::Name(); }
+  static void Read(Ref<T>& out, const nlohmann::json& v, ReadContext& c) {
+    if (v.is_null()) return out.Reset();
+    if (!v.is_string()) return c.Fail("expected a reference (\"@path\" or \"#id\") or null, got " + JsonKindName(v));
+    Ref<T>* target = &out;
+    c.DeferReference(v.get<std::string>(),
+                     [target](GameObject& object, Component* named) { return RefTarget<T>::Resolve(*target, object, named); });
+  }
+  static void Copy(Ref<T>& out, const Ref<T>& in, const CopyContext& c) {
+    T* original = in.Get();
+    if (!original) return out.Reset();
+    out = dynamic_cast<T*>(c.Map(original));
+  }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+  static std::string Kind() { return "list of " + FieldCodec<V>::Kind(); }
+  static void Read(std::vector<V>& out, const nlohmann::json& v, ReadContext& c) {
+    if (!v.is_array()) return c.Fail("expected a list, got " + JsonKindName(v));
+    out.clear();
+    out.resize(v.size());  // sized once: deferred references point into it
+    for (size_t i = 0; i < v.size(); ++i) {
+      c.Push(i);
+      FieldCodec<V>::Read(out[i], v[i], c);
+      c.Pop();
+    }
+  }
+  static void Copy(std::vector<V>& out, const std::vector<V>& in, const CopyContext& c) {
+    out.resize(in.size());
+    for (size_t i = 0; i < in.size(); ++i) FieldCodec<V>::Copy(out[i], in[i], c);
+  }
+};
+
+template <class V, size_t N>
+struct FieldCodec<std::array<V, N>> {
+  static std::string Kind() { return "array of " + std::to_string(N) + " " + FieldCodec<V>::Kind(); }
+  static void Read(std::array<V, N>& out, const nlohmann::json& v, ReadContext& c) {
+    if (!v.is_array() || v.size() != N) {
+      return c.Fail("expected a list of " + std::to_string(N) + " items, got " + JsonKindName(v));
+    }
+    for (size_t i = 0; i < N; ++i) {
+      c.Push(i);
+      FieldCodec<V>::Read(out[i], v[i], c);
+      c.Pop();
+    }
+  }
+  static void Copy(std::array<V, N>& out, const std::array<V, N>& in, const CopyContext& c) {
+    for (size_t i = 0; i < N; ++i) FieldCodec<V>::Copy(out[i], in[i], c);
+  }
+};
+
+// Operation arguments.
+template <class A>
+struct ArgumentTraits;
+template <> struct ArgumentTraits<int> {
+  static constexpr ArgumentKind kind = ArgumentKind::Int;
+  static int Get(const Argument& a) { return a.intValue; }
+};
+template <> struct ArgumentTraits<float> {
+  static constexpr ArgumentKind kind = ArgumentKind::Float;
+  static float Get(const Argument& a) { return a.kind == ArgumentKind::Int ? static_cast<float>(a.intValue) : a.floatValue; }
+};
+template <> struct ArgumentTraits<bool> {
+  static constexpr ArgumentKind kind = ArgumentKind::Bool;
+  static bool Get(const Argument& a) { return a.boolValue; }
+};
+template <> struct ArgumentTraits<std::string> {
+  static constexpr ArgumentKind kind = ArgumentKind::String;
+  static const std::string& Get(const Argument& a) { return a.stringValue; }
+};
+template <> struct ArgumentTraits<const std::string&> : ArgumentTraits<std::string> {};
+template <> struct ArgumentTraits<std::string_view> {
+  static constexpr ArgumentKind kind = ArgumentKind::String;
+  static std::string_view Get(const Argument& a) { return a.stringValue; }
+};
+template <> struct ArgumentTraits<GameObject*> {
+  static constexpr ArgumentKind kind = ArgumentKind::Object;
+  static GameObject* Get(const Argument& a) { return a.objectValue.Get(); }
+};
+
+template <class T>
+template <class V>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, V T::*member) {
+  FieldInfo field;
+  field.name = std::move(name);
+  field.kind = FieldCodec<V>::Kind();
+  field.read = [member](void* owner, const nlohmann::json& value, ReadContext& context) {
+    FieldCodec<V>::Read(static_cast<T*>(owner)->*member, value, context);
+  };
+  field.copy = [member](void* target, const void* source, CopyContext& context) {
+    FieldCodec<V>::Copy(static_cast<T*>(target)->*member, static_cast<const T*>(source)->*member, context);
+  };
+  info.fields.push_back(std::move(field));
+  return *this;
+}
+
+template <class T>
+template <class R>
+TypeBuilder<T>& TypeBuilder<T>::Operation(std::string name, R (T::*method)()) {
+  OperationInfo op;
+  op.name = std::move(name);
+  op.invoke = [method](Tracked& target, const Argument&) {
+    if (T* typed = dynamic_cast<T*>(&target)) (typed->*method)();
+  };
+  info.operations.push_back(std::move(op));
+  return *this;
+}
+
+template <class T>
+template <class R, class A>
+TypeBuilder<T>& TypeBuilder<T>::Operation(std::string name, R (T::*method)(A)) {
+  OperationInfo op;
+  op.name = std::move(name);
+  op.argument = ArgumentTraits<A>::kind;
+  op.invoke = [method](Tracked& target, const Argument& argument) {
+    if (T* typed = dynamic_cast<T*>(&target)) (typed->*method)(ArgumentTraits<A>::Get(argument));
+  };
+  info.operations.push_back(std::move(op));
+  return *this;
+}
+
+}  // namespace dash

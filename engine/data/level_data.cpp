@@ -1,0 +1,529 @@
+#include "engine/data/level_data.h"
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/data/registry.h"
+
+namespace dash {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale"};
+
+bool IsObjectKey(const std::string& key) {
+  for (const char* k : kObjectKeys) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
+// Everything one file's references are resolved against.
+struct Scope {
+  std::string file;
+  bool isPrefab = false;
+  GameObject* root = nullptr;           // the prefab's root
+  std::vector<GameObject*> topLevel;    // a scene's top-level objects
+  std::map<std::string, Tracked*> ids;  // objects and components by id
+};
+
+class Builder : public ReadContext {
+ public:
+  Builder(LevelData& data, Scene& scene) : data(data), scene(scene) {}
+
+  void DeferReference(const std::string& text, Assign assign) override {
+    pending.push_back(Pending{text, Where(), current, std::move(assign)});
+  }
+
+  Scope& NewScope(std::string file, bool isPrefab) {
+    scopes.push_back(Scope{std::move(file), isPrefab});
+    return scopes.back();
+  }
+
+  void BuildSceneFile(const json& root, Scope& scope) {
+    current = &scope;
+    if (!root.is_object()) return Fail("a scene file is an object with \"objects\": [...]");
+    for (auto it = root.begin(); it != root.end(); ++it) {
+      if (it.key() != "objects" && it.key() != "name") {
+        Push(it.key());
+        Fail("unknown key (a scene has \"objects\")");
+        Pop();
+      }
+    }
+    const auto objects = root.find("objects");
+    if (objects == root.end() || !objects->is_array()) return Fail("a scene needs \"objects\": [...]");
+    Push("objects");
+    for (size_t i = 0; i < objects->size(); ++i) {
+      Push(i);
+      BuildObject((*objects)[i], nullptr, scope);
+      Pop();
+    }
+    Pop();
+  }
+
+  GameObject* BuildObject(const json& desc, Transform* parent, Scope& scope) {
+    if (!desc.is_object()) {
+      Fail("expected an object, got " + JsonKindName(desc));
+      return nullptr;
+    }
+    if (desc.contains("prefab")) return PlacePrefab(desc, parent, scope);
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
+      if (!IsObjectKey(it.key()) && it.key() != "components" && it.key() != "children") {
+        Push(it.key());
+        Fail(it.key() == "overrides" ? "\"overrides\" needs a \"prefab\"" : "unknown key of an object");
+        Pop();
+      }
+    }
+    GameObject& object = scene.CreateObject("Object", parent);
+    if (!parent && !scope.isPrefab) scope.topLevel.push_back(&object);
+    if (scope.isPrefab && !scope.root) scope.root = &object;
+    ApplyObjectKeys(object, desc, scope);
+
+    if (const auto components = desc.find("components"); components != desc.end()) {
+      Push("components");
+      if (!components->is_array()) Fail("expected a list of components, got " + JsonKindName(*components));
+      for (size_t i = 0; components->is_array() && i < components->size(); ++i) {
+        Push(i);
+        AddComponent(object, (*components)[i], scope);
+        Pop();
+      }
+      Pop();
+    }
+    if (const auto children = desc.find("children"); children != desc.end()) {
+      Push("children");
+      if (!children->is_array()) Fail("expected a list of objects, got " + JsonKindName(*children));
+      for (size_t i = 0; children->is_array() && i < children->size(); ++i) {
+        Push(i);
+        BuildObject((*children)[i], &object.GetTransform(), scope);
+        Pop();
+      }
+      Pop();
+    }
+    return &object;
+  }
+
+  void Resolve() {
+    for (const Pending& p : pending) {
+      GameObject* object = nullptr;
+      Component* named = nullptr;
+      const std::string error = Find(p.text, *p.scope, object, named);
+      if (!error.empty()) {
+        FailAt(p.where, error);
+        continue;
+      }
+      const std::string assignError = p.assign(*object, named);
+      if (!assignError.empty()) FailAt(p.where, "reference \"" + p.text + "\": " + assignError);
+    }
+    pending.clear();
+  }
+
+ private:
+  struct Pending {
+    std::string text;
+    std::string where;
+    Scope* scope;
+    Assign assign;
+  };
+
+  void RegisterId(const json& value, Tracked* target, Scope& scope) {
+    Push("id");
+    if (!value.is_string() || value.get<std::string>().empty()) {
+      Fail("an id is a non-empty string");
+    } else if (!scope.ids.emplace(value.get<std::string>(), target).second) {
+      Fail("the id \"" + value.get<std::string>() + "\" is used twice in " + scope.file);
+    }
+    Pop();
+  }
+
+  void ApplyObjectKeys(GameObject& object, const json& desc, Scope& scope) {
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
+      const std::string& key = it.key();
+      const json& v = it.value();
+      if (!IsObjectKey(key)) continue;
+      Push(key);
+      Transform& t = object.GetTransform();
+      if (key == "name") {
+        std::string name;
+        FieldCodec<std::string>::Read(name, v, *this);
+        object.SetName(name);
+      } else if (key == "tag") {
+        std::string tag;
+        FieldCodec<std::string>::Read(tag, v, *this);
+        object.SetTag(tag);
+      } else if (key == "layer") {
+        int layer = 0;
+        FieldCodec<int>::Read(layer, v, *this);
+        if (layer < 0 || layer > 31) Fail("a layer is 0 to 31, got " + v.dump());
+        object.SetLayer(layer);
+      } else if (key == "active") {
+        bool active = true;
+        FieldCodec<bool>::Read(active, v, *this);
+        object.SetActive(active);
+      } else if (key == "position") {
+        Vec3 p(0);
+        FieldCodec<Vec3>::Read(p, v, *this);
+        t.SetLocalPosition(p);
+      } else if (key == "rotation") {
+        Vec3 e(0);
+        FieldCodec<Vec3>::Read(e, v, *this);
+        t.SetLocalEulerAngles(e);
+      } else if (key == "scale") {
+        Vec3 s(1);
+        FieldCodec<Vec3>::Read(s, v, *this);
+        t.SetLocalScale(s);
+      } else if (key == "id") {
+        Pop();
+        RegisterId(v, &object, scope);
+        continue;
+      }
+      Pop();
+    }
+  }
+
+  void ReadFields(Component& component, const TypeInfo& type, const json& desc, bool skipReserved) {
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
+      const std::string& key = it.key();
+      if (skipReserved && (key == "type" || key == "id" || key == "enabled")) continue;
+      Push(key);
+      if (const FieldInfo* field = type.FindField(key)) {
+        field->read(&component, it.value(), *this);
+      } else {
+        Fail(type.name + " has no field \"" + key + "\"");
+      }
+      Pop();
+    }
+  }
+
+  void AddComponent(GameObject& object, const json& desc, Scope& scope) {
+    if (!desc.is_object()) return Fail("expected a component {\"type\": ...}, got " + JsonKindName(desc));
+    const auto typeName = desc.find("type");
+    if (typeName == desc.end() || !typeName->is_string()) return Fail("a component needs \"type\": \"Name\"");
+    const TypeInfo* type = Registry::Find(typeName->get<std::string>());
+    if (!type || !type->isComponent) {
+      Push("type");
+      Fail("unknown component type \"" + typeName->get<std::string>() + "\"");
+      Pop();
+      return;
+    }
+    if (!type->create) {
+      Push("type");
+      Fail(type->name + " cannot be placed (it is a base type)");
+      Pop();
+      return;
+    }
+    Component& component = object.Attach(type->create());
+    if (const auto enabled = desc.find("enabled"); enabled != desc.end()) {
+      Push("enabled");
+      bool value = true;
+      FieldCodec<bool>::Read(value, *enabled, *this);
+      component.SetEnabled(value);
+      Pop();
+    }
+    if (const auto id = desc.find("id"); id != desc.end()) RegisterId(*id, &component, scope);
+    ReadFields(component, *type, desc, true);
+  }
+
+  GameObject* PlacePrefab(const json& desc, Transform* parent, Scope& outer) {
+    Push("prefab");
+    const json& pathValue = desc["prefab"];
+    if (!pathValue.is_string()) {
+      Fail("expected a prefab file name, got " + JsonKindName(pathValue));
+      Pop();
+      return nullptr;
+    }
+    const std::string path = pathValue.get<std::string>();
+    for (const std::string& open : prefabStack) {
+      if (open == path) {
+        std::string chain;
+        for (const std::string& p : prefabStack) chain += p + " -> ";
+        Fail("prefab cycle: " + chain + path);
+        Pop();
+        return nullptr;
+      }
+    }
+    std::string error;
+    const json* prefab = data.ReadJson(path, error);
+    if (!prefab) {
+      Fail(error);
+      Pop();
+      return nullptr;
+    }
+    Pop();
+
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
+      if (!IsObjectKey(it.key()) && it.key() != "prefab" && it.key() != "overrides") {
+        Push(it.key());
+        Fail("unknown key of a prefab placement (components and children belong in overrides or the prefab)");
+        Pop();
+      }
+    }
+
+    // The prefab's own contents, read in its own file and scope.
+    Scope& inner = NewScope(path, true);
+    prefabStack.push_back(path);
+    const std::string outerFile = File();
+    std::vector<std::string> outerPath = SwapPath({});
+    SetFile(data.Directory() + "/" + path);
+    current = &inner;
+    GameObject* root = BuildObject(*prefab, parent, inner);
+    SetFile(outerFile);
+    SwapPath(std::move(outerPath));
+    current = &outer;
+    prefabStack.pop_back();
+    if (!root) return nullptr;
+
+    if (!parent && !outer.isPrefab) outer.topLevel.push_back(root);
+    if (outer.isPrefab && !outer.root) outer.root = root;
+    ApplyObjectKeys(*root, desc, outer);
+
+    if (const auto overrides = desc.find("overrides"); overrides != desc.end()) {
+      Push("overrides");
+      if (!overrides->is_object()) Fail("expected {\"Child/Path\": {...}}, got " + JsonKindName(*overrides));
+      for (auto it = overrides->begin(); overrides->is_object() && it != overrides->end(); ++it) {
+        Push(it.key());
+        Transform* target = it.key().empty() || it.key() == "." ? &root->GetTransform() : root->GetTransform().Find(it.key());
+        if (!target) {
+          Fail("the prefab " + path + " has no object at \"" + it.key() + "\"");
+        } else {
+          ApplyOverride(target->GetGameObject(), it.value(), outer);
+        }
+        Pop();
+      }
+      Pop();
+    }
+    return root;
+  }
+
+  void ApplyOverride(GameObject& object, const json& patch, Scope& scope) {
+    if (!patch.is_object()) return Fail("expected an object of changes, got " + JsonKindName(patch));
+    for (auto it = patch.begin(); it != patch.end(); ++it) {
+      if (!IsObjectKey(it.key()) && it.key() != "components") {
+        Push(it.key());
+        Fail("unknown key of an override");
+        Pop();
+      }
+    }
+    ApplyObjectKeys(object, patch, scope);
+    const auto components = patch.find("components");
+    if (components == patch.end()) return;
+    Push("components");
+    if (!components->is_object()) Fail("expected {\"Type\": {fields}}, got " + JsonKindName(*components));
+    for (auto it = components->begin(); components->is_object() && it != components->end(); ++it) {
+      Push(it.key());
+      const TypeInfo* type = Registry::Find(it.key());
+      Component* component = nullptr;
+      for (const auto& c : object.Components()) {
+        const TypeInfo* t = Registry::TypeOf(*c);
+        if (type && t && t->IsA(*type)) {
+          component = c.get();
+          break;
+        }
+      }
+      if (!type) {
+        Fail("unknown component type \"" + it.key() + "\"");
+      } else if (!component) {
+        Fail("\"" + object.Name() + "\" has no " + it.key() + " to override");
+      } else if (!it.value().is_object()) {
+        Fail("expected an object of fields, got " + JsonKindName(it.value()));
+      } else {
+        if (const auto enabled = it.value().find("enabled"); enabled != it.value().end()) {
+          bool value = true;
+          FieldCodec<bool>::Read(value, *enabled, *this);
+          component->SetEnabled(value);
+        }
+        json fields = it.value();
+        fields.erase("enabled");
+        ReadFields(*component, *Registry::TypeOf(*component), fields, false);
+      }
+      Pop();
+    }
+    Pop();
+  }
+
+  std::string Find(const std::string& text, Scope& scope, GameObject*& object, Component*& named) {
+    if (text.size() < 1 || (text[0] != '@' && text[0] != '#')) {
+      return "a reference starts with @ (a path) or # (an id), got \"" + text + "\"";
+    }
+    std::string body = text.substr(1);
+    std::string typeName;
+    if (const size_t colon = body.find(':'); colon != std::string::npos) {
+      typeName = body.substr(colon + 1);
+      body = body.substr(0, colon);
+    }
+    if (text[0] == '#') {
+      auto it = scope.ids.find(body);
+      if (it == scope.ids.end()) return "no id \"" + body + "\" in " + scope.file;
+      if (auto* c = dynamic_cast<Component*>(it->second)) {
+        named = c;
+        object = &c->GetGameObject();
+      } else {
+        object = static_cast<GameObject*>(it->second);
+      }
+    } else if (scope.isPrefab) {
+      if (!scope.root) return "the prefab has no root";
+      Transform* t = body.empty() || body == "." ? &scope.root->GetTransform() : scope.root->GetTransform().Find(body);
+      if (!t) return "no object at \"" + body + "\" in the prefab " + scope.file;
+      object = &t->GetGameObject();
+    } else {
+      const size_t slash = body.find('/');
+      const std::string first = body.substr(0, slash);
+      for (GameObject* top : scope.topLevel) {
+        if (top->Name() == first) {
+          object = top;
+          break;
+        }
+      }
+      if (object && slash != std::string::npos) {
+        Transform* t = object->GetTransform().Find(body.substr(slash + 1));
+        object = t ? &t->GetGameObject() : nullptr;
+      }
+      if (!object) return "no object at \"" + body + "\"";
+    }
+    if (!typeName.empty()) {
+      const TypeInfo* type = Registry::Find(typeName);
+      if (!type) return "unknown component type \"" + typeName + "\"";
+      Component* found = nullptr;
+      for (const auto& c : object->Components()) {
+        const TypeInfo* t = Registry::TypeOf(*c);
+        if (t && t->IsA(*type)) {
+          found = c.get();
+          break;
+        }
+      }
+      if (!found) return "\"" + object->Name() + "\" has no " + typeName;
+      named = found;
+    }
+    return {};
+  }
+
+  LevelData& data;
+  Scene& scene;
+  std::deque<Scope> scopes;
+  Scope* current = nullptr;
+  std::vector<std::string> prefabStack;
+  std::vector<Pending> pending;
+};
+
+std::string JoinErrors(const std::vector<std::string>& errors) {
+  std::string text;
+  const size_t shown = std::min<size_t>(errors.size(), 20);
+  for (size_t i = 0; i < shown; ++i) text += (i ? "\n" : "") + errors[i];
+  if (errors.size() > shown) text += "\n(" + std::to_string(errors.size() - shown) + " more errors)";
+  return text;
+}
+
+}  // namespace
+
+const json* LevelData::ReadJson(const std::string& relativePath, std::string& error) {
+  if (auto it = files.find(relativePath); it != files.end()) return &it->second;
+  const std::string full = directory + "/" + relativePath;
+  std::ifstream in(full, std::ios::binary);
+  if (!in) {
+    error = full + ": cannot read the file";
+    return nullptr;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  try {
+    json parsed = json::parse(text, nullptr, true, true);
+    return &files.emplace(relativePath, std::move(parsed)).first->second;
+  } catch (const json::parse_error& e) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    if (const size_t colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    error = full + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+    return nullptr;
+  }
+}
+
+bool LevelData::Open(const std::string& dir, std::string& error) {
+  directory = dir;
+  scenes.clear();
+  files.clear();
+  const json* build = ReadJson("build.json", error);
+  if (!build) return false;
+  const std::string where = directory + "/build.json";
+  if (!build->is_object() || !build->contains("scenes") || !(*build)["scenes"].is_array()) {
+    error = where + ": expected {\"scenes\": [\"scene file\", ...]}";
+    return false;
+  }
+  for (auto it = build->begin(); it != build->end(); ++it) {
+    if (it.key() != "scenes") {
+      error = where + ": " + it.key() + ": unknown key (build.json has \"scenes\")";
+      return false;
+    }
+  }
+  const json& list = (*build)["scenes"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_string() || list[i].get<std::string>().empty()) {
+      error = where + ": scenes[" + std::to_string(i) + "]: expected a scene file name, got " + JsonKindName(list[i]);
+      return false;
+    }
+    scenes.push_back(list[i].get<std::string>());
+  }
+  if (scenes.empty()) {
+    error = where + ": scenes: the build lists no scene";
+    return false;
+  }
+  return true;
+}
+
+std::string LevelData::SceneName(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= SceneCount()) return {};
+  std::string name = scenes[static_cast<size_t>(buildIndex)];
+  if (const size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
+  return name;
+}
+
+bool LevelData::BuildScene(int buildIndex, Scene& scene, std::string& error) {
+  if (buildIndex < 0 || buildIndex >= SceneCount()) {
+    error = "there is no scene with build index " + std::to_string(buildIndex);
+    return false;
+  }
+  return BuildFile(scenes[static_cast<size_t>(buildIndex)], scene, error);
+}
+
+bool LevelData::BuildFile(const std::string& relativePath, Scene& scene, std::string& error) {
+  const json* root = ReadJson(relativePath, error);
+  if (!root) return false;
+  Builder builder(*this, scene);
+  builder.SetFile(directory + "/" + relativePath);
+  Scope& scope = builder.NewScope(relativePath, false);
+  builder.BuildSceneFile(*root, scope);
+  builder.Resolve();
+  if (builder.Failed()) {
+    error = JoinErrors(builder.Errors());
+    return false;
+  }
+  return true;
+}
+
+GameObject* LevelData::InstantiatePrefab(Engine& engine, const std::string& relativePath, Transform* parent,
+                                         std::string& error) {
+  Scene staging(engine, -1, "prefab");
+  Builder builder(*this, staging);
+  builder.SetFile("(instantiate)");
+  Scope& scope = builder.NewScope("(instantiate)", false);
+  GameObject* root = builder.BuildObject(json{{"prefab", relativePath}}, nullptr, scope);
+  builder.Resolve();
+  if (builder.Failed() || !root) {
+    error = JoinErrors(builder.Errors());
+    return nullptr;
+  }
+  return &engine.Adopt(staging, *root, parent);
+}
+
+}  // namespace dash

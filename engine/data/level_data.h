@@ -1,0 +1,54 @@
+// The level data on disk: `build.json` lists the scenes in build order; scene files hold objects
+// and prefab placements; prefab files hold one object tree. Parsed files are kept for the run.
+//
+//   build.json:  {"scenes": ["scenes/level01.json", ...]}
+//   scene:       {"objects": [ <object>, ... ]}
+//   <object>:    {"name", "id", "tag", "layer", "active", "position", "rotation" (Euler degrees),
+//                 "scale", "components": [ {"type": "Name", "id", "enabled", <field>: <value>} ],
+//                 "children": [ <object> ]}
+//   placement:   {"prefab": "prefabs/runner.json", <object keys but components/children>,
+//                 "overrides": {"Child/Path": {<object keys>, "components": {"Type": {<fields>}}}}}
+//   references:  "@Path/From/Root", "#id", either with ":Type" for a component of that type. In a
+//                prefab, paths start at the prefab's root ("@." is the root itself).
+//
+// A scene is built completely (objects, fields, references) before the engine enters it; any error
+// stops the build and is reported with the file and the place inside it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+
+namespace dash {
+
+class LevelData : public SceneSource {
+ public:
+  // Reads `<directory>/build.json`. Returns false with a message when it is missing or malformed.
+  bool Open(const std::string& directory, std::string& error);
+  const std::string& Directory() const { return directory; }
+
+  int SceneCount() const override { return static_cast<int>(scenes.size()); }
+  std::string SceneName(int buildIndex) const override;
+  const std::string& ScenePath(int buildIndex) const { return scenes.at(static_cast<size_t>(buildIndex)); }
+  bool BuildScene(int buildIndex, Scene& scene, std::string& error) override;
+
+  // Builds a scene file (path relative to the directory) into `scene`.
+  bool BuildFile(const std::string& relativePath, Scene& scene, std::string& error);
+  // Places a prefab into a live scene, as Instantiate does.
+  GameObject* InstantiatePrefab(Engine& engine, const std::string& relativePath, Transform* parent,
+                                std::string& error);
+
+  // Reads and parses a JSON file (comments allowed), kept for later calls.
+  const nlohmann::json* ReadJson(const std::string& relativePath, std::string& error);
+
+ private:
+  std::string directory;
+  std::vector<std::string> scenes;
+  std::map<std::string, nlohmann::json> files;
+};
+
+}  // namespace dash

@@ -1,0 +1,161 @@
+// The component registry: every component type (and every plain record the level data fills)
+// registers its fields and operations once, next to its class:
+//
+//   REGISTER_COMPONENT(Spinner) {
+//     type.Field("speed", &Spinner::speed)        // degrees per second
+//         .Field("target", &Spinner::target)      // Ref<Transform>
+//         .Operation("Reverse", &Spinner::Reverse);
+//   }
+//
+// The level loader, callback lists, delayed invocation by name and animation events all go through
+// it. Field types are read by FieldCodec<T> (field_codec.h).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/tracked.h"
+
+namespace dash {
+
+class Component;
+class GameObject;
+class ReadContext;
+class CopyContext;
+
+enum class ArgumentKind { None, Int, Float, Bool, String, Object };
+const char* ArgumentKindName(ArgumentKind kind);
+
+// The single argument of an operation called from data.
+struct Argument {
+  ArgumentKind kind = ArgumentKind::None;
+  int intValue = 0;
+  float floatValue = 0;
+  bool boolValue = false;
+  std::string stringValue;
+  Ref<GameObject> objectValue;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string kind;  // for messages: "float", "list of Transform", ...
+  std::function<void(void* owner, const nlohmann::json& value, ReadContext& context)> read;
+  std::function<void(void* target, const void* source, CopyContext& context)> copy;
+};
+
+struct OperationInfo {
+  std::string name;
+  ArgumentKind argument = ArgumentKind::None;
+  // `target` is a component or a scene object of the registered type; a mismatch does nothing.
+  std::function<void(Tracked& target, const Argument& argument)> invoke;
+  void Invoke(Tracked& target, const Argument& argument) const { invoke(target, argument); }
+  // Whether a value of `given` kind can be passed (ints widen to floats).
+  bool Accepts(ArgumentKind given) const;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::type_index baseType = typeid(void);
+  bool isComponent = true;
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types and records
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  const TypeInfo* Base() const;
+  // Both look through the base types too.
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const OperationInfo* FindOperation(std::string_view operationName) const;
+  bool IsA(const TypeInfo& other) const;
+};
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int>> values;
+  const int* Find(std::string_view valueName) const;
+};
+
+namespace Registry {
+
+TypeInfo& Add(std::string name, std::type_index type, bool isComponent);
+void AddEnum(std::type_index type, EnumInfo info);
+const TypeInfo* Find(std::string_view name);
+const TypeInfo* Find(std::type_index type);
+const EnumInfo* FindEnum(std::type_index type);
+// The registered type of a live component (its most derived registered type).
+const TypeInfo* TypeOf(const Component& component);
+std::string TypeNameOf(const Component& component);
+const OperationInfo* FindOperation(const Component& component, std::string_view name);
+// Every registered component type, for --help style listings and tests.
+std::vector<const TypeInfo*> All();
+
+}  // namespace Registry
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info(info) {}
+
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info.baseType = typeid(B);
+    return *this;
+  }
+
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member);
+
+  template <class R>
+  TypeBuilder& Operation(std::string name, R (T::*method)());
+  template <class R, class A>
+  TypeBuilder& Operation(std::string name, R (T::*method)(A));
+
+ private:
+  TypeInfo& info;
+};
+
+template <class T>
+bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+  constexpr bool isComponent = std::is_base_of_v<Component, T>;
+  TypeInfo& info = Registry::Add(name, typeid(T), isComponent);
+  if constexpr (isComponent && !std::is_same_v<T, Component>) info.baseType = typeid(Component);
+  if constexpr (isComponent && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+    info.create = [] { return std::unique_ptr<Component>(new T()); };
+  }
+  TypeBuilder<T> builder(info);
+  describe(builder);
+  return true;
+}
+
+template <class E>
+bool RegisterEnum(const char* name, std::vector<std::pair<std::string, E>> values) {
+  EnumInfo info{name, {}};
+  for (auto& [valueName, value] : values) info.values.emplace_back(valueName, static_cast<int>(value));
+  Registry::AddEnum(typeid(E), std::move(info));
+  return true;
+}
+
+}  // namespace dash
+
+#define DASH_REGISTER_TYPE_AS(T, NAME)                                                         \
+  static void dashDescribe_##T(::dash::TypeBuilder<T>& type);                                  \
+  [[maybe_unused]] static const bool dashRegistered_##T = ::dash::RegisterType<T>(NAME, &dashDescribe_##T); \
+  static void dashDescribe_##T([[maybe_unused]] ::dash::TypeBuilder<T>& type)
+
+// Registers a component type under its class name; the block describes its fields and operations.
+#define REGISTER_COMPONENT(T) DASH_REGISTER_TYPE_AS(T, #T)
+#define REGISTER_COMPONENT_AS(T, NAME) DASH_REGISTER_TYPE_AS(T, NAME)
+// Registers a plain record (a struct the level data fills field by field).
+#define REGISTER_RECORD(T) DASH_REGISTER_TYPE_AS(T, #T)
+// Registers an enumeration's names: REGISTER_ENUM(Kind, "Kind", {{"none", Kind::none}, ...});
+#define REGISTER_ENUM(E, NAME, ...) \
+  [[maybe_unused]] static const bool dashRegisteredEnum_##E = ::dash::RegisterEnum<E>(NAME, __VA_ARGS__)
+
+#include "engine/data/field_codec.h"

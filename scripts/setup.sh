@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what dashcourse needs on Debian 12 and configures + builds it with CMake.
+# Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$root/build}
+shift || true
+
+packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev libbullet-dev
+  libglm-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core libstb-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  else
+    echo "setup: missing packages; install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+cmake -S "$root" -B "$build" "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"

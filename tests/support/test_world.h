@@ -1,0 +1,83 @@
+// The test fixture: an engine with a scene built in code (or from a small level folder), advanced
+// by whole frames of a fixed time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/engine.h"
+#include "engine/data/level_data.h"
+
+namespace dash::test {
+
+// A scene source whose scenes are functions that build objects in code.
+class CodeScenes : public SceneSource {
+ public:
+  using Builder = std::function<void(Scene&)>;
+  int Add(std::string name, Builder builder) {
+    scenes.emplace_back(std::move(name), std::move(builder));
+    return static_cast<int>(scenes.size()) - 1;
+  }
+  int SceneCount() const override { return static_cast<int>(scenes.size()); }
+  std::string SceneName(int index) const override { return scenes.at(static_cast<size_t>(index)).first; }
+  bool BuildScene(int index, Scene& scene, std::string&) override {
+    scenes.at(static_cast<size_t>(index)).second(scene);
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<std::string, Builder>> scenes;
+};
+
+class TestWorld : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60;
+
+  TestWorld() { engine.SetSceneSource(&codeScenes); }
+
+  // Enters a scene built by `builder` now (as if loaded), and returns it.
+  Scene& Enter(CodeScenes::Builder builder) {
+    const int index = codeScenes.Add("scene" + std::to_string(codeScenes.SceneCount()), std::move(builder));
+    std::string error;
+    EXPECT_TRUE(engine.LoadSceneNow(index, error)) << error;
+    return engine.ActiveScene();
+  }
+  // An empty live scene to add objects to directly.
+  Scene& EnterEmpty() {
+    return Enter([](Scene&) {});
+  }
+
+  void Step(int frames = 1, float seconds = kFrame) {
+    for (int i = 0; i < frames; ++i) engine.Frame(seconds);
+  }
+  // Runs frames until `seconds` of game time have passed.
+  void RunFor(float seconds) {
+    const double end = engine.GetTime().time + seconds - 1e-6;
+    while (engine.GetTime().time < end) engine.Frame(kFrame);
+  }
+
+  // A temporary folder of the test's own, removed afterwards.
+  std::filesystem::path TempDir() {
+    if (tempDir.empty()) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      tempDir = std::filesystem::temp_directory_path() /
+                ("dash-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
+      std::filesystem::remove_all(tempDir);
+      std::filesystem::create_directories(tempDir);
+    }
+    return tempDir;
+  }
+  ~TestWorld() override {
+    if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
+  }
+
+  Engine engine;
+  CodeScenes codeScenes;
+  std::filesystem::path tempDir;
+};
+
+}  // namespace dash::test
