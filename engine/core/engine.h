@@ -46,6 +46,9 @@ class Engine {
   void SetTimeScale(float scale) { time.timeScale = scale < 0 ? 0 : scale; }
   void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
   int TargetFrameRate() const { return targetFrameRate; }
+  // The screen (or window) in pixels; headless runs use the reference portrait size.
+  Vec2 ScreenSize() const { return screenSize; }
+  void SetScreenSize(Vec2 size) { screenSize = size; }
   void Quit() { quitRequested = true; }
   bool QuitRequested() const { return quitRequested; }
 
@@ -138,6 +141,7 @@ class Engine {
   std::string lastLoadError;
   float fixedAccumulator = 0;
   int targetFrameRate = -1;
+  Vec2 screenSize{1080, 1920};
   bool quitRequested = false;
 };
 
