@@ -109,6 +109,16 @@ void Scene::DestroyTree(GameObject& root) {
   std::vector<GameObject*> tree;
   CollectTree(root, tree);
   for (GameObject* object : tree) object->destroyRequested = true;
+  // The whole tree is deactivated before any of it is destroyed.
+  for (GameObject* object : tree) {
+    for (size_t i = 0; i < object->components.size(); ++i) {
+      Component& c = *object->components[i];
+      if (c.live) {
+        c.live = false;
+        c.OnDisable();
+      }
+    }
+  }
   for (GameObject* object : tree) {
     for (size_t i = 0; i < object->components.size(); ++i) DestroyComponent(*object->components[i]);
   }

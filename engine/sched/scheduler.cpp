@@ -71,12 +71,15 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
 }
 
 void Scheduler::RunQueued() {
+  if (draining) return;  // the drain in progress picks up what was queued
+  draining = true;
   // Index loop: running a routine may queue more.
   for (size_t i = 0; i < queue.size(); ++i) {
     const uint32_t index = queue[i];
-    if (slots[index].used && !slots[index].running) Run(index);
+    if (slots[index].used && !slots[index].running && slots[index].wait == RoutineWait::None) Run(index);
   }
   queue.clear();
+  draining = false;
 }
 
 void Scheduler::Run(uint32_t index) {
@@ -143,7 +146,6 @@ void Scheduler::Suspended(uint32_t index) {
       slot.readyFrame = frame + 1;
       break;
   }
-  if (depth == 0) RunQueued();
 }
 
 void Scheduler::Finish(uint32_t index) {
@@ -221,6 +223,7 @@ void Scheduler::ResumeFrameRoutines(const Time& time) {
       Finish(i);
       continue;
     }
+    slot.wait = RoutineWait::None;
     queue.push_back(i);
     RunQueued();
   }
@@ -235,6 +238,7 @@ void Scheduler::ResumeEndOfFrame(const Time& time) {
     if (!slot.used || slot.running || slot.wait != RoutineWait::EndOfFrame || slot.readyFrame > time.frameCount) {
       continue;
     }
+    slot.wait = RoutineWait::None;
     queue.push_back(i);
     RunQueued();
   }

@@ -111,6 +111,7 @@ class Scheduler {
   int depth = 0;
   int liveRoutines = 0;
   bool inCalls = false;
+  bool draining = false;
   bool inEndOfFrame = false;
   const Time* clock;
 };
