@@ -126,7 +126,8 @@ bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
   constexpr bool isComponent = std::is_base_of_v<Component, T>;
   TypeInfo& info = Registry::Add(name, typeid(T), isComponent);
   if constexpr (isComponent && !std::is_same_v<T, Component>) info.baseType = typeid(Component);
-  if constexpr (isComponent && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+  if constexpr (isComponent && !std::is_same_v<T, Component> && !std::is_abstract_v<T> &&
+                std::is_default_constructible_v<T>) {
     info.create = [] { return std::unique_ptr<Component>(new T()); };
   }
   TypeBuilder<T> builder(info);

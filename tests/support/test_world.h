@@ -64,8 +64,12 @@ class TestWorld : public ::testing::Test {
   std::filesystem::path TempDir() {
     if (tempDir.empty()) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      tempDir = std::filesystem::temp_directory_path() /
-                ("dash-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
+      std::string name = "dash-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                         std::to_string(::getpid());
+      for (char& ch : name) {
+        if (ch == '/') ch = '_';
+      }
+      tempDir = std::filesystem::temp_directory_path() / name;
       std::filesystem::remove_all(tempDir);
       std::filesystem::create_directories(tempDir);
     }
