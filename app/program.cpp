@@ -29,6 +29,11 @@ int RunHeadless(const ProgramOptions& options) {
     return kExitLevelData;
   }
   engine.SetSceneSource(&levels);
+  if (options.scene && *options.scene >= levels.SceneCount()) {
+    std::fprintf(stderr, "dashcourse: --scene %d: the build has %d scene%s (0 to %d)\n", *options.scene,
+                 levels.SceneCount(), levels.SceneCount() == 1 ? "" : "s", levels.SceneCount() - 1);
+    return kExitUsage;
+  }
   InstallModules(engine, options);
 
   engine.LoadScene(options.scene.value_or(0));
