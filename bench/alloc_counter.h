@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements below pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace dash::bench {
 inline std::atomic<long long> allocations{0};
 inline long long Allocations() { return allocations.load(std::memory_order_relaxed); }

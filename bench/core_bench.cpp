@@ -1,0 +1,108 @@
+// The engine core: the frame cost of a scene of 1,000 objects with frame routines running, loading
+// that scene from level data, and heap allocations per steady frame (which must be zero).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bench/alloc_counter.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/data/level_data.h"
+#include "engine/data/registry.h"
+#include "engine/sched/routine.h"
+
+namespace dash {
+namespace {
+
+// A component with per-frame work and two routines, like a typical course element.
+class Busy : public Component {
+ public:
+  float speed = 1;
+  int ticks = 0;
+  void Start() override {
+    StartRoutine(Tick());
+    StartRoutine(Blink());
+  }
+  void Update() override { GetTransform().SetLocalPosition(GetTransform().LocalPosition() + Vec3(0, 0, speed * 0.001f)); }
+  void LateUpdate() override { ticks += 1; }
+  Routine Tick() {
+    for (;;) {
+      co_await NextFrame{};
+      ++ticks;
+    }
+  }
+  Routine Blink() {
+    for (;;) {
+      co_await WaitSeconds{0.25f};
+      co_await EndOfFrame{};
+      ++ticks;
+    }
+  }
+};
+
+REGISTER_COMPONENT(Busy) { type.Field("speed", &Busy::speed); }
+
+// Writes a level folder with one scene of `count` objects: rows of parents with children.
+std::string WriteLevel(int count) {
+  const auto dir = std::filesystem::temp_directory_path() / ("dash-core-bench-" + std::to_string(count));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "build.json") << R"({"scenes": ["big.json"]})";
+  std::ofstream scene(dir / "big.json");
+  scene << "{\"objects\": [\n";
+  for (int i = 0; i < count / 4; ++i) {
+    scene << (i ? ",\n" : "") << "{\"name\": \"Row" << i << "\", \"position\": [0, 0, " << i
+          << "], \"components\": [{\"type\": \"Busy\", \"speed\": 1}], \"children\": [";
+    for (int c = 0; c < 3; ++c) {
+      scene << (c ? ", " : "") << "{\"name\": \"Item" << c << "\", \"position\": [" << c
+            << ", 0, 0], \"components\": [{\"type\": \"Busy\"}, {\"type\": \"Spinner\"}]}";
+    }
+    scene << "]}";
+  }
+  scene << "\n]}\n";
+  return dir.string();
+}
+
+void BM_SceneLoad(benchmark::State& state) {
+  Log::SetEcho(false);
+  const std::string dir = WriteLevel(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Engine engine;
+    LevelData levels;
+    std::string error;
+    if (!levels.Open(dir, error)) state.SkipWithError(error.c_str());
+    engine.SetSceneSource(&levels);
+    if (!engine.LoadSceneNow(0, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(engine.ActiveScene().Objects().size());
+  }
+}
+BENCHMARK(BM_SceneLoad)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_SteadyFrame(benchmark::State& state) {
+  Log::SetEcho(false);
+  const std::string dir = WriteLevel(static_cast<int>(state.range(0)));
+  Engine engine;
+  LevelData levels;
+  std::string error;
+  if (!levels.Open(dir, error)) state.SkipWithError(error.c_str());
+  engine.SetSceneSource(&levels);
+  if (!engine.LoadSceneNow(0, error)) state.SkipWithError(error.c_str());
+  for (int i = 0; i < 120; ++i) engine.Frame(Time::kHeadlessDelta);  // warm: routines started, buffers grown
+
+  const long long before = bench::Allocations();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    engine.Frame(Time::kHeadlessDelta);
+    ++frames;
+  }
+  const long long allocations = bench::Allocations() - before;
+  state.counters["routines"] = engine.GetScheduler().RoutineCount();
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));
+  if (allocations != 0) state.SkipWithError("a steady frame allocated on the heap");
+}
+BENCHMARK(BM_SteadyFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace dash
+
+BENCHMARK_MAIN();
