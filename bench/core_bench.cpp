@@ -63,16 +63,20 @@ std::string WriteLevel(int count) {
   return dir.string();
 }
 
+void Load(Engine& engine, LevelData& levels, const std::string& dir, benchmark::State& state) {
+  std::string error;
+  if (!levels.Open(dir, error)) state.SkipWithError(error.c_str());
+  engine.SetSceneSource(&levels);
+  if (!engine.LoadSceneNow(0, error)) state.SkipWithError(error.c_str());
+}
+
 void BM_SceneLoad(benchmark::State& state) {
   Log::SetEcho(false);
   const std::string dir = WriteLevel(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Engine engine;
     LevelData levels;
-    std::string error;
-    if (!levels.Open(dir, error)) state.SkipWithError(error.c_str());
-    engine.SetSceneSource(&levels);
-    if (!engine.LoadSceneNow(0, error)) state.SkipWithError(error.c_str());
+    Load(engine, levels, dir, state);
     benchmark::DoNotOptimize(engine.ActiveScene().Objects().size());
   }
 }
@@ -83,10 +87,7 @@ void BM_SteadyFrame(benchmark::State& state) {
   const std::string dir = WriteLevel(static_cast<int>(state.range(0)));
   Engine engine;
   LevelData levels;
-  std::string error;
-  if (!levels.Open(dir, error)) state.SkipWithError(error.c_str());
-  engine.SetSceneSource(&levels);
-  if (!engine.LoadSceneNow(0, error)) state.SkipWithError(error.c_str());
+  Load(engine, levels, dir, state);
   for (int i = 0; i < 120; ++i) engine.Frame(Time::kHeadlessDelta);  // warm: routines started, buffers grown
 
   const long long before = bench::Allocations();
