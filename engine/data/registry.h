@@ -146,9 +146,12 @@ bool RegisterEnum(const char* name, std::vector<std::pair<std::string, E>> value
 }  // namespace dash
 
 #define DASH_REGISTER_TYPE_AS(T, NAME)                                                         \
-  static void dashDescribe_##T(::dash::TypeBuilder<T>& type);                                  \
+  void dashDescribe_##T(::dash::TypeBuilder<T>& type);                                         \
   [[maybe_unused]] static const bool dashRegistered_##T = ::dash::RegisterType<T>(NAME, &dashDescribe_##T); \
-  static void dashDescribe_##T([[maybe_unused]] ::dash::TypeBuilder<T>& type)
+  void dashDescribe_##T([[maybe_unused]] ::dash::TypeBuilder<T>& type)
+
+// Inside a class whose registration names protected or private members.
+#define REGISTRY_FRIEND(T) friend void dashDescribe_##T(::dash::TypeBuilder<T>& type)
 
 // Registers a component type under its class name; the block describes its fields and operations.
 #define REGISTER_COMPONENT(T) DASH_REGISTER_TYPE_AS(T, #T)

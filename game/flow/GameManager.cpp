@@ -1,0 +1,294 @@
+#include "game/flow/GameManager.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/services/settings.h"
+#include "engine/ui/text.h"
+#include "game/camera/CameraMovement.h"
+#include "game/flow/AnalyticsReports.h"
+#include "game/flow/LevelLoader.h"
+#include "game/flow/MiniGameBase.h"
+
+namespace dash {
+
+using Kind = Globals::miniGame;
+
+void GameManager::Awake() {
+  Engine& engine = GetEngine();
+  engine.SetTargetFrameRate(Globals::ApplicationTargetFrameRate);
+  Settings* store = engine.GetModule<Settings>();
+  if (!store) {
+    Log::Error("GameManager: no settings store; progress is not restored");
+    Globals::LoadedLevel = engine.ActiveSceneIndex();
+    Globals::hasCheckedSavedLevelLogic = true;
+    return;
+  }
+  Settings& settings = *store;
+  if (settings.HasKey("StartLoadingRandomLevels")) {
+    Globals::StartLoadingRandomLevels = settings.GetInt("StartLoadingRandomLevels", 0) != 0;
+  }
+  if (Globals::hasCheckedSavedLevelLogic) return;
+  if (settings.HasKey("lastLevel")) {
+    const int saved = settings.GetInt("lastLevel", 0);
+    if (saved >= 0 && saved < engine.SceneCount()) {
+      Globals::LoadedLevel = saved;
+      engine.LoadScene(saved);
+    } else {
+      // A damaged or foreign settings file: start from the beginning rather than fail to load.
+      Log::Error("the saved level " + std::to_string(saved) + " is not a scene of this build (0 to " +
+                 std::to_string(engine.SceneCount() - 1) + "); starting at the first scene");
+      Globals::LoadedLevel = 0;
+      if (engine.ActiveSceneIndex() != 0) engine.LoadScene(0);
+    }
+  } else {
+    Globals::LoadedLevel = engine.ActiveSceneIndex();
+  }
+  if (settings.HasKey("lastLevelFakeName")) Globals::RandomLevelFakeName = settings.GetInt("lastLevelFakeName", 0);
+  Globals::hasCheckedSavedLevelLogic = true;
+}
+
+void GameManager::Start() {
+  AnalyticsReports::LevelStart();
+  if (Text* text = CurrentLevelUniqueNameText.Get()) text->SetText(std::to_string(Globals::DisplayedLevelNumber()));
+  if (GetEngine().ActiveSceneIndex() == 0 || !Globals::hasRespawned) return;
+  LoadCurrentMiniGameInfo();
+  if (MiniGameBase* info = currentMiniGameInfo.Get(); info && info->RespawnPoint && PlayerRef) {
+    PlayerRef->GetTransform().SetPosition(info->RespawnPoint->Position());
+  }
+  StartGame();
+}
+
+void GameManager::StartGame() {
+  Globals::hasRespawned = false;
+  Globals::CurrentMiniGame = Kind::none;
+  currentMiniGameInfo = nullptr;
+  if (beginPanelUI) beginPanelUI->SetActive(false);
+  if (gameplayPanelUI) gameplayPanelUI->SetActive(true);
+  if (PlayerRef) PlayerRef->GetTransform().SetEulerAngles({0, 0, 0});
+  FireTrigger("run");
+}
+
+void GameManager::LoadCurrentMiniGameInfo() {
+  for (const Ref<MiniGameBase>& candidate : MiniGamesInThisLevel) {
+    if (candidate && candidate->miniGame == Globals::CurrentMiniGame) {
+      currentMiniGameInfo = candidate;
+      return;
+    }
+  }
+}
+
+Routine GameManager::SetAnimatorTrigger(std::string name) {
+  co_await NextFrame{};
+  if (Animator* animator = playerAnimator.Get()) animator->SetTrigger(name);
+}
+
+void GameManager::FireTrigger(const std::string& name) { StartRoutine(SetAnimatorTrigger(name)); }
+
+Rigidbody* GameManager::PlayerBody() const { return PlayerRef ? PlayerRef->GetComponent<Rigidbody>() : nullptr; }
+
+void GameManager::MovePlayerToward(const Ref<Transform>& point, float rate) {
+  Transform* target = point.Get();
+  if (!target || !PlayerRef) return;
+  Transform& player = PlayerRef->GetTransform();
+  player.SetPosition(Lerp(player.Position(), target->Position(), Clamp01(GetEngine().GetTime().Delta() * rate)));
+}
+
+void GameManager::OnMiniGameStarted(int miniGameIndex) {
+  if (miniGameIndex == static_cast<int>(Globals::CurrentMiniGame)) return;
+  Globals::CurrentMiniGame = static_cast<Kind>(miniGameIndex);
+  LoadCurrentMiniGameInfo();
+  FireTrigger("idle");
+  GetEngine().GetScheduler().ContinuousCall(
+      1.0f,
+      [this] {
+        if (MiniGameBase* info = currentMiniGameInfo.Get()) MovePlayerToward(info->StartPoint, 50);
+      },
+      {.guard = this});
+  MiniGameBase* info = currentMiniGameInfo.Get();
+  if (Globals::CurrentMiniGame == Kind::swingChase) {
+    if (Rigidbody* body = PlayerBody()) body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+    if (info) info->Initialize(false);
+  } else if (Globals::CurrentMiniGame == Kind::ramp) {
+    if (Rigidbody* body = PlayerBody()) body->SetKinematic(true);
+    GetEngine().GetScheduler().DelayedCall(
+        2.0f,
+        [this] {
+          if (MiniGameBase* current = currentMiniGameInfo.Get()) current->Initialize(true);
+        },
+        {.guard = this});
+  }
+}
+
+void GameManager::LoadMiniGameBehaviour(int miniGameToStart) {
+  MiniGameBase* info = currentMiniGameInfo.Get();
+  const std::string trigger = info ? info->AnimatorTriggerName : std::string();
+  switch (static_cast<Kind>(miniGameToStart)) {
+    case Kind::boxJump:
+    case Kind::stairClimb:
+    case Kind::spiderWall:
+    case Kind::sideWall:
+      FireTrigger(trigger);
+      if (info) info->Initialize(true);
+      break;
+    case Kind::swingChase:
+      if (Rigidbody* body = PlayerBody()) body->SetConstraints(RigidbodyConstraints::None);
+      FireTrigger(trigger);
+      break;
+    case Kind::ramp:
+      FireTrigger(trigger);
+      break;
+    default:
+      if (info) info->Initialize(true);
+      break;
+  }
+}
+
+void GameManager::OnMiniGameEnded() {
+  Scheduler& scheduler = GetEngine().GetScheduler();
+  switch (Globals::CurrentMiniGame) {
+    case Kind::swingChase:
+      SwingChaseEnd();
+      return;
+    case Kind::ramp:
+      if (perfectPanelRef) perfectPanelRef->SetActive(true);
+      if (MiniGameBase* info = currentMiniGameInfo.Get()) info->Finish();
+      scheduler.DelayedCall(
+          3.0f,
+          [this] {
+            FireTrigger("run");
+            Globals::CurrentMiniGame = Kind::none;
+          },
+          {.guard = this});
+      return;
+    default:
+      scheduler.ContinuousCall(
+          0.5f,
+          [this] {
+            if (MiniGameBase* info = currentMiniGameInfo.Get()) MovePlayerToward(info->EndPoint, 10);
+          },
+          {.guard = this});
+      FireTrigger("idle");
+      scheduler.DelayedCall(0.5f, [this] { FireTrigger("run"); }, {.guard = this});
+      ShowPerfectPanel();
+      if (MiniGameBase* info = currentMiniGameInfo.Get()) info->HideUI();
+      Globals::CurrentMiniGame = Kind::none;
+      return;
+  }
+}
+
+void GameManager::SwingChaseEnd() {
+  if (Rigidbody* body = PlayerBody()) {
+    body->SetUseGravity(false);
+    body->SetKinematic(true);
+  }
+  ShowPerfectPanel();
+  if (MiniGameBase* info = currentMiniGameInfo.Get()) info->Finish();
+  if (PlayerRef) {
+    Transform& player = PlayerRef->GetTransform();
+    const Vec3 p = player.Position();
+    player.SetPosition({p.x, 0, p.z});
+    player.SetEulerAngles({0, 0, 0});
+  }
+  if (Animator* animator = playerAnimator.Get()) animator->applyRootMotion = true;
+  FireTrigger("idle");
+  GetEngine().GetScheduler().DelayedCall(0.5f, [this] { FireTrigger("run"); }, {.guard = this});
+  Globals::CurrentMiniGame = Kind::none;
+}
+
+void GameManager::ShowPerfectPanel() {
+  if (!perfectPanelRef) return;
+  perfectPanelRef->SetActive(false);
+  perfectPanelRef->SetActive(true);
+}
+
+void GameManager::ShowDragUI(bool val) {
+  if (dragBalanceUI) dragBalanceUI->SetActive(val);
+}
+
+void GameManager::OnLevelComplete() {
+  AnalyticsReports::LevelComplete();
+  if (PlayerRef) PlayerRef->GetTransform().SetEulerAngles({0, 180, 0});
+  FireTrigger("dance");
+}
+
+void GameManager::RagdollDeath() {
+  AnalyticsReports::LevelFail();
+  if (Rigidbody* body = PlayerBody()) body->SetKinematic(false);
+  if (PlayerRef) {
+    if (BoxCollider* box = PlayerRef->GetComponent<BoxCollider>()) box->SetEnabled(false);
+  }
+  if (CameraMovement* camera = GetEngine().FindObjectOfType<CameraMovement>()) camera->followPlayer = false;
+  GetEngine().GetScheduler().DelayedCall(0.25f, [this] { StartRoutine(SwitchFromAnimatorToRagdoll()); },
+                                         {.guard = this});
+  ShowTryAgainPanel();
+}
+
+Routine GameManager::SwitchFromAnimatorToRagdoll() {
+  co_await EndOfFrame{};
+  // Index loop over a copy: the list is level data and does not change while the bones fall.
+  const std::vector<Ref<Rigidbody>> bones = PlayerRagdollRigidbodies;
+  for (const Ref<Rigidbody>& bone : bones) {
+    if (Rigidbody* body = bone.Get()) body->SetKinematic(false);
+    co_await EndOfFrame{};
+  }
+  co_await EndOfFrame{};
+  if (Animator* animator = playerAnimator.Get()) animator->SetEnabled(false);
+}
+
+void GameManager::DefeatedGameOver() {
+  FireTrigger("defeat");
+  if (CameraMovement* camera = GetEngine().FindObjectOfType<CameraMovement>()) camera->followPlayer = false;
+  ShowTryAgainPanel();
+  Globals::hasRespawned = false;
+  GetEngine().GetScheduler().DelayedCall(2.0f, [this] { RespawnPlayer(); }, {.guard = this});
+}
+
+void GameManager::RespawnPlayer() {
+  if (Globals::hasRespawned) return;
+  Globals::hasRespawned = true;
+  AnalyticsReports::LevelFail();
+  if (gameplayPanelUI) gameplayPanelUI->SetActive(false);
+  if (LevelLoader* loader = GetEngine().FindObjectOfType<LevelLoader>()) {
+    loader->RestartCurrentLevel();
+  } else {
+    Log::Error("RespawnPlayer: the level has no LevelLoader to restart it");
+  }
+}
+
+void GameManager::ShowTryAgainPanel() {
+  if (!tryAgainPanelRef) return;
+  tryAgainPanelRef->SetActive(false);
+  tryAgainPanelRef->SetActive(true);
+}
+
+REGISTER_COMPONENT(GameManager) {
+  type.Field("MiniGamesInThisLevel", &GameManager::MiniGamesInThisLevel)
+      .Field("currentMiniGameInfo", &GameManager::currentMiniGameInfo)
+      .Field("PlayerRef", &GameManager::PlayerRef)
+      .Field("beginPanelUI", &GameManager::beginPanelUI)
+      .Field("gameplayPanelUI", &GameManager::gameplayPanelUI)
+      .Field("perfectPanelRef", &GameManager::perfectPanelRef)
+      .Field("tryAgainPanelRef", &GameManager::tryAgainPanelRef)
+      .Field("playerAnimator", &GameManager::playerAnimator)
+      .Field("CurrentLevelUniqueNameText", &GameManager::CurrentLevelUniqueNameText)
+      .Field("PlayerRagdollRigidbodies", &GameManager::PlayerRagdollRigidbodies)
+      .Field("dragBalanceUI", &GameManager::dragBalanceUI)
+      .Operation("StartGame", &GameManager::StartGame)
+      .Operation("OnMiniGameStarted", &GameManager::OnMiniGameStarted)
+      .Operation("LoadMiniGameBehaviour", &GameManager::LoadMiniGameBehaviour)
+      .Operation("OnMiniGameEnded", &GameManager::OnMiniGameEnded)
+      .Operation("ShowPerfectPanel", &GameManager::ShowPerfectPanel)
+      .Operation("ShowDragUI", &GameManager::ShowDragUI)
+      .Operation("OnLevelComplete", &GameManager::OnLevelComplete)
+      .Operation("RagdollDeath", &GameManager::RagdollDeath)
+      .Operation("DefeatedGameOver", &GameManager::DefeatedGameOver)
+      .Operation("RespawnPlayer", &GameManager::RespawnPlayer)
+      .Operation("ShowTryAgainPanel", &GameManager::ShowTryAgainPanel);
+}
+
+}  // namespace dash

@@ -1,0 +1,104 @@
+#include "game/flow/Globals.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/data/registry.h"
+#include "engine/services/settings.h"
+#include "engine/services/vibration.h"
+
+namespace dash {
+
+Globals::miniGame Globals::CurrentMiniGame = Globals::miniGame::none;
+int Globals::ApplicationTargetFrameRate = 60;
+bool Globals::hasRespawned = false;
+bool Globals::StartLoadingRandomLevels = false;
+float Globals::SwingRingMaxAngularVelocity = 3;
+int Globals::TotalLevels = 9;
+int Globals::LoadedLevel = 0;
+int Globals::LevelToLoad = 0;
+int Globals::RandomLevelFakeName = 10;
+float Globals::MiniGameAnimSpeedReductionMultiplier = 1;
+float Globals::TimeToShowRightMoveVisual = 0.3f;
+bool Globals::hasShownSplash = false;
+bool Globals::hasCheckedSavedLevelLogic = false;
+
+void Globals::ResetToProcessStart() {
+  CurrentMiniGame = miniGame::none;
+  ApplicationTargetFrameRate = 60;
+  hasRespawned = false;
+  StartLoadingRandomLevels = false;
+  SwingRingMaxAngularVelocity = 3;
+  TotalLevels = 9;
+  LoadedLevel = 0;
+  LevelToLoad = 0;
+  RandomLevelFakeName = 10;
+  MiniGameAnimSpeedReductionMultiplier = 1;
+  TimeToShowRightMoveVisual = 0.3f;
+  hasShownSplash = false;
+  hasCheckedSavedLevelLogic = false;
+}
+
+int Globals::GetRandomLevel() {
+  Engine& engine = *Engine::Current();
+  Settings* settings = engine.GetModule<Settings>();
+  auto save = [settings](std::string_view key, int value) {
+    if (settings) settings->SetInt(key, value);
+  };
+  if (!StartLoadingRandomLevels) {
+    LevelToLoad = engine.ActiveSceneIndex() + 1;
+    if (LevelToLoad <= TotalLevels) {
+      save("lastLevel", LevelToLoad);
+      return LevelToLoad;
+    }
+    save("StartLoadingRandomLevels", 1);
+    StartLoadingRandomLevels = true;
+  }
+  const int drawn = engine.GetRandom().Range(1, TotalLevels);
+  ++RandomLevelFakeName;
+  save("lastLevelFakeName", RandomLevelFakeName);
+  save("lastLevel", drawn);
+  return drawn;
+}
+
+std::vector<int64_t> Globals::FailVibrationPattern() {
+  // Kept as the text it was tuned as: spaces removed, split at commas.
+  std::string text = "0, 30,25, 10,10";
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  std::vector<int64_t> pattern;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    pattern.push_back(std::stoll(text.substr(start, comma - start)));
+    start = comma + 1;
+  }
+  return pattern;
+}
+
+void Globals::Vibrate() {
+  if (Vibration* vibration = Engine::Current()->GetModule<Vibration>()) {
+    vibration->Initialize();
+    vibration->Vibrate(FailVibrationPattern(), -1);
+  }
+}
+
+int Globals::DisplayedLevelNumber() {
+  if (LoadedLevel > RandomLevelFakeName || StartLoadingRandomLevels) return RandomLevelFakeName;
+  return Engine::Current()->ActiveSceneIndex() + 1;
+}
+
+[[maybe_unused]] static const bool miniGameNamesRegistered = RegisterEnum<Globals::miniGame>(
+    "miniGame", {{"none", Globals::miniGame::none},
+                 {"pipe", Globals::miniGame::pipe},
+                 {"salmon", Globals::miniGame::salmon},
+                 {"ramp", Globals::miniGame::ramp},
+                 {"swingJump", Globals::miniGame::swingJump},
+                 {"rockClimb", Globals::miniGame::rockClimb},
+                 {"boxJump", Globals::miniGame::boxJump},
+                 {"stairClimb", Globals::miniGame::stairClimb},
+                 {"spiderWall", Globals::miniGame::spiderWall},
+                 {"sideWall", Globals::miniGame::sideWall},
+                 {"broadway", Globals::miniGame::broadway},
+                 {"swingChase", Globals::miniGame::swingChase}});
+
+}  // namespace dash

@@ -1,0 +1,59 @@
+// The process-wide game state that outlives scene loads: the mini-game in progress, the respawn
+// flag, where the player is in the chain of levels, shared tuning values and once-per-run flags.
+// Also the choice of the next level and the failure vibration.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dash {
+
+class Globals {
+ public:
+  // The obstacle kinds, with the numbers level data uses.
+  enum class miniGame : int {
+    none = 0,
+    pipe = 1,
+    salmon = 2,
+    ramp = 3,
+    swingJump = 4,
+    rockClimb = 5,
+    boxJump = 6,
+    stairClimb = 7,
+    spiderWall = 8,
+    sideWall = 9,
+    broadway = 10,
+    swingChase = 11,
+  };
+
+  Globals() = delete;
+
+  static miniGame CurrentMiniGame;
+  static int ApplicationTargetFrameRate;
+  static bool hasRespawned;
+  static bool StartLoadingRandomLevels;
+  static float SwingRingMaxAngularVelocity;
+  static int TotalLevels;
+  static int LoadedLevel;
+  static int LevelToLoad;
+  static int RandomLevelFakeName;
+  static float MiniGameAnimSpeedReductionMultiplier;
+  static float TimeToShowRightMoveVisual;
+  static bool hasShownSplash;
+  static bool hasCheckedSavedLevelLogic;
+
+  // The scene index to load next; writes the progression keys of the settings store.
+  static int GetRandomLevel();
+  // Plays the failure vibration once, whatever the vibration toggle says.
+  static void Vibrate();
+  // The level number shown to the player.
+  static int DisplayedLevelNumber();
+  // The vibration pattern "0, 30,25, 10,10" as off/on milliseconds.
+  static std::vector<int64_t> FailVibrationPattern();
+
+  // Back to the values of a fresh process (tests, and a new run in the same process).
+  static void ResetToProcessStart();
+};
+
+}  // namespace dash
