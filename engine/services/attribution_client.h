@@ -21,6 +21,9 @@ class AttributionClient : public EngineModule {
   // An empty identifier is refused with an error.
   void TrackEvent(std::string_view identifier);
 
+  // The outbox the events go to (shared with the other analytics client); may be null.
+  AnalyticsOutbox* Outbox() const { return outbox.get(); }
+
  private:
   Engine& engine;
   std::shared_ptr<AnalyticsOutbox> outbox;

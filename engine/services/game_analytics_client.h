@@ -31,6 +31,9 @@ class GameAnalyticsClient : public EngineModule {
   // An empty name or a status outside the three is refused with an error.
   void ProgressionEvent(ProgressionStatus status, std::string_view name);
 
+  // The outbox the events go to (shared with the other analytics client); may be null.
+  AnalyticsOutbox* Outbox() const { return outbox.get(); }
+
  private:
   Engine& engine;
   std::shared_ptr<AnalyticsOutbox> outbox;

@@ -1,6 +1,7 @@
 #include "engine/services/vibration.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -76,7 +77,9 @@ void Vibration::Sequence() {
     if (on && !spanStarted && length > 0) {
       const double left = spanStartMs + length - nowMs;
       // A span already over by this frame still gets its own length, late rather than never.
-      rumble->Rumble(1.0f, static_cast<uint32_t>(std::min(left > 0 ? left : length, 4.0e9)));
+      // Never 0 ms: to a game controller that means "until told to stop".
+      const double ms = std::clamp(std::round(left > 0 ? left : length), 1.0, 4.0e9);
+      rumble->Rumble(1.0f, static_cast<uint32_t>(ms));
       spanStarted = true;
     }
     if (spanStartMs + length > nowMs) return;

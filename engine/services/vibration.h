@@ -26,7 +26,7 @@ class RumbleOutput {
  public:
   virtual ~RumbleOutput() = default;
   virtual bool Connected() const = 0;
-  // Rumbles at `strength` (0 to 1) for `milliseconds`, replacing any rumble in progress.
+  // Rumbles at `strength` (0 to 1) for `milliseconds` (at least 1), replacing any rumble in progress.
   virtual void Rumble(float strength, uint32_t milliseconds) = 0;
   virtual void StopRumble() = 0;
 };
