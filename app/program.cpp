@@ -5,11 +5,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
+#include "engine/services/services.h"
+#include "engine/tween/tweens.h"
 
 namespace dash {
 
 void InstallModules(Engine& engine, const ProgramOptions& options) {
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  engine.AddModule(std::make_unique<Tweens>());
+  InstallServices(engine, options.dataDir);
 }
 
 bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& error) {

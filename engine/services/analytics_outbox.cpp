@@ -1,0 +1,107 @@
+#include "engine/services/analytics_outbox.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace dash {
+
+AnalyticsOutbox::AnalyticsOutbox(const std::string& dataDir) {
+  if (!dataDir.empty()) filePath = dataDir + "/" + kFileName;
+}
+
+AnalyticsOutbox::~AnalyticsOutbox() {
+  {
+    std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  wake.notify_all();
+  if (writer.joinable()) writer.join();
+  ReportWriterError();
+}
+
+void AnalyticsOutbox::Append(std::string_view service, const nlohmann::json& payload) {
+  ReportWriterError();
+  if (filePath.empty()) return;
+  const double now =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  nlohmann::ordered_json line;
+  line["time"] = std::round(now * 1000) / 1000;  // milliseconds are enough for an uploader
+  line["service"] = service;
+  line["payload"] = payload;
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text += '\n';
+  {
+    std::lock_guard lock(mutex);
+    queue.push_back(std::move(text));
+    ++appended;
+    if (!writer.joinable()) writer = std::thread([this] { Run(); });
+  }
+  wake.notify_one();
+}
+
+void AnalyticsOutbox::Flush() {
+  {
+    std::unique_lock lock(mutex);
+    drained.wait(lock, [this] { return written == appended || !writer.joinable(); });
+  }
+  ReportWriterError();
+}
+
+void AnalyticsOutbox::Run() {
+  std::FILE* file = nullptr;
+  bool failed = false;
+  std::vector<std::string> batch;
+  std::unique_lock lock(mutex);
+  for (;;) {
+    wake.wait(lock, [this] { return stopping || !queue.empty(); });
+    if (queue.empty() && stopping) break;
+    batch.swap(queue);
+    lock.unlock();
+
+    std::string error;
+    if (!file && !failed) {
+      file = std::fopen(filePath.c_str(), "a");
+      if (!file) error = "cannot open \"" + filePath + "\": " + std::strerror(errno);
+    }
+    if (file) {
+      for (const std::string& text : batch) {
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+          error = "cannot write \"" + filePath + "\": " + std::strerror(errno);
+          break;
+        }
+      }
+      if (error.empty() && std::fflush(file) != 0) error = "cannot write \"" + filePath + "\": " + std::strerror(errno);
+    }
+    const uint64_t handled = batch.size();
+    batch.clear();
+
+    lock.lock();
+    if (!error.empty()) {
+      failed = true;
+      if (file) std::fclose(file);
+      file = nullptr;
+      if (writerError.empty()) writerError = error;
+    }
+    written += handled;
+    drained.notify_all();
+  }
+  if (file) std::fclose(file);
+}
+
+void AnalyticsOutbox::ReportWriterError() {
+  std::string error;
+  {
+    std::lock_guard lock(mutex);
+    if (writerError.empty() || errorReported) return;
+    error = writerError;
+    errorReported = true;
+  }
+  Log::Error("analytics: " + error + "; events are dropped");
+}
+
+}  // namespace dash

@@ -1,0 +1,62 @@
+// The settings store: integer values under string keys, kept in <data dir>/settings.json as one
+// JSON object of key to integer ({"lastLevel": 3, "vibration": 1}). Game code reaches it with
+// engine.GetModule<Settings>().
+//
+// Invariants: every write replaces the file atomically (WriteFileAtomically), so a crash leaves the
+// old or the new contents; a damaged file is renamed aside (never over an earlier one), reported
+// once, and play starts from defaults; when the data dir cannot be used the values live in memory
+// and play goes on (one error in the log). Writes are synchronous: they are rare (a level change,
+// a toggle) and a tiny file, and so the value is safe on disk when SetInt returns.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/module.h"
+
+namespace dash {
+
+class Engine;
+class FileSystem;
+
+class Settings : public EngineModule {
+ public:
+  static constexpr const char* kFileName = "settings.json";
+
+  // Loads <dataDir>/settings.json (creating the folder when missing). An empty dataDir keeps the
+  // values in memory only. `fs` defaults to the real file system; `engine` receives the trace lines.
+  Settings(Engine& engine, std::string dataDir, FileSystem* fs = nullptr);
+
+  bool HasKey(std::string_view key) const;
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  // Each call writes the file and a "settings" trace line, also when the value is unchanged.
+  void SetInt(std::string_view key, int value);
+  void DeleteKey(std::string_view key);
+
+  // Where the values are kept; empty when only in memory.
+  const std::string& FilePath() const { return filePath; }
+  bool InMemoryOnly() const { return filePath.empty(); }
+  // Where a damaged file was set aside by the load, or empty.
+  const std::string& SetAsidePath() const { return setAsidePath; }
+
+  // The name a damaged file is renamed to: <file>.damaged-<UTC yyyymmdd-hhmmss>, with -2, -3 … when
+  // that name is taken.
+  static std::string SetAsideName(FileSystem& fs, const std::string& path);
+
+ private:
+  void Load();
+  void Save();
+  void ReportWriteFailure(const std::string& error);
+
+  Engine& engine;
+  FileSystem& fs;
+  std::string dataDir;
+  std::string filePath;
+  std::string setAsidePath;
+  std::map<std::string, int, std::less<>> values;
+  bool writeFailureReported = false;
+};
+
+}  // namespace dash
