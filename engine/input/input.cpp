@@ -182,8 +182,10 @@ bool Input::ApplyTouch(InputEvent::Type type, int fingerId, Vec2 position) {
       if (t && Over(t->phase)) return false;  // this finger ended this frame: begin again next frame
       if (t) return ApplyTouch(InputEvent::Type::PointerMove, fingerId, position);
       if (static_cast<int>(touches.size()) >= kMaxTouches) return true;
-      if (mirror && mouseUp[0]) return false;
       touches.push_back(Touch{fingerId, position, Vec2(0), TouchPhase::Began});
+      // The mouse went up this frame: it cannot go down again until the next, so this finger
+      // does not drive it.
+      if (mirror && mouseUp[0]) return true;
       if (mirror) {
         primaryFinger = fingerId;
         mouseHeld[0] = mouseDown[0] = true;

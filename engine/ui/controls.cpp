@@ -65,8 +65,12 @@ void Slider::OnDrag(const PointerEventData& e) {
   onDrag.Invoke();
 }
 
+void Slider::OnBeginDrag(const PointerEventData&) { dragging = pressed; }
+
 void Slider::OnEndDrag(const PointerEventData&) {
-  if (pressed) onEndDrag.Invoke();
+  if (!dragging) return;
+  dragging = false;
+  onEndDrag.Invoke();
 }
 
 void Slider::OnPointerUp(const PointerEventData& e) {

@@ -33,8 +33,13 @@ class Slider : public Selectable {
   void SetNormalizedValue(float t);
 
   void Awake() override { value = Clamp(value); }
+  void OnDisable() override {
+    Selectable::OnDisable();
+    dragging = false;
+  }
   void OnPointerDown(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;
+  void OnBeginDrag(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
   void OnEndDrag(const PointerEventData& e) override;
   bool UseDragThreshold() const override { return false; }
@@ -46,6 +51,7 @@ class Slider : public Selectable {
   void FollowPointer(Vec2 position);
 
   float value = 0;
+  bool dragging = false;  // a drag that began with a press on this slider
 };
 
 }  // namespace dash
