@@ -1,19 +1,32 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/input/script_player.h"
 #include "engine/services/services.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/ui_system.h"
 
 namespace dash {
 
 void InstallModules(Engine& engine, const ProgramOptions& options) {
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  engine.AddModule(std::make_unique<Input>(engine));
+  engine.AddModule(std::make_unique<UiSystem>(engine));
   engine.AddModule(std::make_unique<Tweens>());
   InstallServices(engine, options.dataDir);
+}
+
+void InstallScript(Engine& engine, InputScript script) {
+  Input* input = engine.GetModule<Input>();
+  if (!input) return;
+  input->AddFeeder(std::make_unique<ScriptPlayer>(std::move(script), engine.GetModule<UiSystem>()));
 }
 
 bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& error) {
@@ -21,8 +34,14 @@ bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& e
 }
 
 int RunHeadless(const ProgramOptions& options) {
-  Engine engine;
   std::string error;
+  // The whole script is read before the run: a bad line stops the program before any frame.
+  InputScript script;
+  if (!options.scriptFile.empty() && !LoadInputScript(options.scriptFile, script, error)) {
+    std::fprintf(stderr, "dashcourse: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  Engine engine;
   if (!options.traceFile.empty() && !engine.GetTrace().Open(options.traceFile, error)) {
     std::fprintf(stderr, "dashcourse: %s\n", error.c_str());
     return kExitUsage;
@@ -39,6 +58,7 @@ int RunHeadless(const ProgramOptions& options) {
     return kExitUsage;
   }
   InstallModules(engine, options);
+  if (!options.scriptFile.empty()) InstallScript(engine, std::move(script));
 
   engine.LoadScene(options.scene.value_or(0));
   for (int64_t frame = 0;; ++frame) {

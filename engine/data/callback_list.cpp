@@ -13,6 +13,19 @@ void CallbackList::Invoke() const {
   }
 }
 
+void CallbackList::Invoke(float value) const {
+  Argument dynamic;  // no allocation: the string member stays empty
+  dynamic.kind = ArgumentKind::Float;
+  dynamic.floatValue = value;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const Callback& call = calls[i];
+    Tracked* target = call.target.Get();
+    if (!target) continue;
+    const bool takesValue = call.operation->argument == ArgumentKind::Float && call.argument.kind == ArgumentKind::None;
+    call.operation->Invoke(*target, takesValue ? dynamic : call.argument);
+  }
+}
+
 void CallbackList::Add(Tracked& target, const OperationInfo& operation, Argument argument) {
   calls.push_back(Callback{&target, &operation, std::move(argument), operation.name});
 }
@@ -101,9 +114,11 @@ void FieldCodec<CallbackList>::Read(CallbackList& out, const nlohmann::json& v, 
       if (call.operation) {
         const auto arg = item.find("arg");
         c.Push("arg");
+        // Without "arg", a float operation takes the invoker's value (Invoke(float)).
+        const ArgumentKind wanted = call.operation->argument;
         if (arg != item.end()) {
-          ReadArgument(call.argument, *arg, call.operation->argument, c);
-        } else if (call.operation->argument != ArgumentKind::None && call.operation->argument != ArgumentKind::Object) {
+          ReadArgument(call.argument, *arg, wanted, c);
+        } else if (wanted != ArgumentKind::None && wanted != ArgumentKind::Object && wanted != ArgumentKind::Float) {
           c.Fail(text + " needs an argument (" + ArgumentKindName(call.operation->argument) + ")");
         }
         c.Pop();

@@ -5,6 +5,10 @@
 //                {"target": "@Panels/Begin", "call": "GameObject.SetActive", "arg": false} ]
 //
 // Targets are checked when invoked: a call whose target is gone is skipped.
+//
+// A call to an operation that takes a float, written without "arg", is dynamic: Invoke(value)
+// passes the invoker's value to it (a slider's new value), while calls with an argument of their own
+// keep it. Invoke() without a value passes 0 to dynamic calls.
 #pragma once
 
 #include <string>
@@ -24,6 +28,8 @@ struct Callback {
 class CallbackList {
  public:
   void Invoke() const;
+  // Passes `value` to the dynamic float calls; the others run as with Invoke().
+  void Invoke(float value) const;
   void Add(Callback callback) { calls.push_back(std::move(callback)); }
   // A call built in code (tests, engine components).
   void Add(Tracked& target, const OperationInfo& operation, Argument argument = {});

@@ -1,0 +1,281 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/keys.h"
+
+namespace dash {
+
+const char* TouchPhaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Stationary: return "stationary";
+    case TouchPhase::Ended: return "ended";
+    case TouchPhase::Canceled: return "canceled";
+  }
+  return "?";
+}
+
+namespace {
+bool Over(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+}  // namespace
+
+Input::Input(Engine& engine) : engine(engine) {
+  queue.reserve(64);
+  touches.reserve(kMaxTouches);
+  keys.assign(static_cast<size_t>(KeyCount()), 0);
+}
+
+// --- queueing ----------------------------------------------------------------------------------
+
+void Input::Queue(const InputEvent& event) {
+  if (event.synthetic) return;
+  queue.push_back(event);
+}
+
+void Input::PointerDown(Vec2 pixel, int button) {
+  Queue({InputEvent::Type::PointerDown, PointerSource::Mouse, false, button, pixel});
+}
+void Input::PointerMove(Vec2 pixel) { Queue({InputEvent::Type::PointerMove, PointerSource::Mouse, false, 0, pixel}); }
+void Input::PointerUp(Vec2 pixel, int button) {
+  Queue({InputEvent::Type::PointerUp, PointerSource::Mouse, false, button, pixel});
+}
+void Input::TouchDown(int fingerId, Vec2 pixel) {
+  Queue({InputEvent::Type::PointerDown, PointerSource::Touch, false, fingerId, pixel});
+}
+void Input::TouchMove(int fingerId, Vec2 pixel) {
+  Queue({InputEvent::Type::PointerMove, PointerSource::Touch, false, fingerId, pixel});
+}
+void Input::TouchUp(int fingerId, Vec2 pixel) {
+  Queue({InputEvent::Type::PointerUp, PointerSource::Touch, false, fingerId, pixel});
+}
+void Input::TouchCancel(int fingerId) {
+  const Touch* touch = FindTouch(fingerId);
+  Queue({InputEvent::Type::PointerCancel, PointerSource::Touch, false, fingerId, touch ? touch->position : Vec2(0)});
+}
+
+bool Input::KeyPress(std::string_view name) {
+  const int code = KeyCodeFromName(name);
+  if (code < 0) return false;
+  InputEvent event;
+  event.type = InputEvent::Type::KeyDown;
+  event.key = code;
+  Queue(event);
+  return true;
+}
+
+bool Input::KeyRelease(std::string_view name) {
+  const int code = KeyCodeFromName(name);
+  if (code < 0) return false;
+  InputEvent event;
+  event.type = InputEvent::Type::KeyUp;
+  event.key = code;
+  Queue(event);
+  return true;
+}
+
+InputFeeder& Input::AddFeeder(std::unique_ptr<InputFeeder> feeder) {
+  feeders.push_back(std::move(feeder));
+  return *feeders.back();
+}
+
+void Input::Reset() {
+  queue.clear();
+  touches.clear();
+  mouseHeld = {};
+  mouseDown = {};
+  mouseUp = {};
+  mouseDelta = Vec2(0);
+  std::fill(keys.begin(), keys.end(), 0);
+  primaryFinger = -1;
+}
+
+// --- sampling ----------------------------------------------------------------------------------
+
+void Input::SampleInput(Engine&) {
+  BeginFrame();
+  for (auto& feeder : feeders) feeder->Feed(*this, engine);
+  size_t applied = 0;
+  while (applied < queue.size() && Apply(queue[applied])) ++applied;
+  queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(applied));
+}
+
+void Input::BeginFrame() {
+  touches.erase(std::remove_if(touches.begin(), touches.end(), [](const Touch& t) { return Over(t.phase); }),
+                touches.end());
+  for (Touch& t : touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = Vec2(0);
+  }
+  mouseDown = {};
+  mouseUp = {};
+  mouseDelta = Vec2(0);
+  for (uint8_t& k : keys) k &= kHeld;
+}
+
+bool Input::Apply(const InputEvent& e) {
+  switch (e.type) {
+    case InputEvent::Type::KeyDown:
+    case InputEvent::Type::KeyUp: {
+      if (e.key < 0 || e.key >= static_cast<int>(keys.size())) return true;
+      uint8_t& k = keys[static_cast<size_t>(e.key)];
+      if (e.type == InputEvent::Type::KeyDown) {
+        if (k & kHeld) return true;  // auto-repeat
+        if (k & kUp) return false;   // released this frame: press again next frame
+        k |= kHeld | kDown;
+      } else {
+        if (!(k & kHeld)) return true;
+        if (k & kDown) return false;  // pressed this frame: release next frame
+        k = static_cast<uint8_t>((k & ~kHeld) | kUp);
+      }
+      return true;
+    }
+    default:
+      break;
+  }
+  if (e.source == PointerSource::Mouse) return ApplyMouse(e);
+  if (!touchScreen) touchScreen = true;
+  return ApplyTouch(e.type, e.pointerId, e.position);
+}
+
+bool Input::ApplyMouse(const InputEvent& e) {
+  const bool emulate = !touchScreen;
+  const int b = e.pointerId;
+  const bool validButton = b >= 0 && b < kMouseButtons;
+  const size_t bi = static_cast<size_t>(validButton ? b : 0);
+  switch (e.type) {
+    case InputEvent::Type::PointerDown:
+      if (!validButton || mouseHeld[bi]) break;
+      if (mouseUp[bi]) return false;
+      if (emulate && b == 0 && !ApplyTouch(InputEvent::Type::PointerDown, 0, e.position)) return false;
+      mouseHeld[bi] = mouseDown[bi] = true;
+      break;
+    case InputEvent::Type::PointerMove:
+      if (emulate && mouseHeld[0]) ApplyTouch(InputEvent::Type::PointerMove, 0, e.position);
+      break;
+    case InputEvent::Type::PointerUp:
+    case InputEvent::Type::PointerCancel:
+      if (!validButton || !mouseHeld[bi]) break;
+      if (mouseDown[bi]) return false;
+      if (emulate && b == 0 && !ApplyTouch(e.type, 0, e.position)) return false;
+      mouseHeld[bi] = false;
+      mouseUp[bi] = true;
+      break;
+    default:
+      break;
+  }
+  // A press jumps to its point without movement (a finger lands, it does not slide there).
+  if (e.type != InputEvent::Type::PointerDown) mouseDelta += e.position - mousePosition;
+  mousePosition = e.position;
+  return true;
+}
+
+bool Input::ApplyTouch(InputEvent::Type type, int fingerId, Vec2 position) {
+  Touch* t = Find(fingerId);
+  // Real fingers drive the mouse state through the first finger down.
+  const bool mirror = touchScreen && (primaryFinger < 0 ? type == InputEvent::Type::PointerDown : primaryFinger == fingerId);
+  switch (type) {
+    case InputEvent::Type::PointerDown:
+      if (t && Over(t->phase)) return false;  // this finger ended this frame: begin again next frame
+      if (t) return ApplyTouch(InputEvent::Type::PointerMove, fingerId, position);
+      if (static_cast<int>(touches.size()) >= kMaxTouches) return true;
+      touches.push_back(Touch{fingerId, position, Vec2(0), TouchPhase::Began});
+      // The mouse went up this frame: it cannot go down again until the next, so this finger
+      // does not drive it.
+      if (mirror && mouseUp[0]) return true;
+      if (mirror) {
+        primaryFinger = fingerId;
+        mouseHeld[0] = mouseDown[0] = true;
+      }
+      break;
+    case InputEvent::Type::PointerMove:
+      if (!t || Over(t->phase)) return true;
+      if (t->phase != TouchPhase::Began) {
+        t->deltaPosition += position - t->position;
+        t->phase = TouchPhase::Moved;
+      }
+      t->position = position;
+      break;
+    case InputEvent::Type::PointerUp:
+    case InputEvent::Type::PointerCancel:
+      if (!t || Over(t->phase)) return true;
+      if (t->phase == TouchPhase::Began) return false;  // began this frame: end next frame
+      t->deltaPosition += position - t->position;
+      t->position = position;
+      t->phase = type == InputEvent::Type::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+      if (mirror) {
+        primaryFinger = -1;
+        mouseHeld[0] = false;
+        mouseUp[0] = true;
+      }
+      break;
+    default:
+      return true;
+  }
+  if (mirror) {
+    if (type != InputEvent::Type::PointerDown) mouseDelta += position - mousePosition;
+    mousePosition = position;
+  }
+  return true;
+}
+
+Touch* Input::Find(int fingerId) {
+  for (Touch& t : touches) {
+    if (t.fingerId == fingerId) return &t;
+  }
+  return nullptr;
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+const Touch& Input::GetTouch(int index) const {
+  static const Touch none;
+  return index >= 0 && index < TouchCount() ? touches[static_cast<size_t>(index)] : none;
+}
+
+const Touch* Input::FindTouch(int fingerId) const {
+  for (const Touch& t : touches) {
+    if (t.fingerId == fingerId) return &t;
+  }
+  return nullptr;
+}
+
+bool Input::GetMouseButton(int b) const { return b >= 0 && b < kMouseButtons && mouseHeld[static_cast<size_t>(b)]; }
+bool Input::GetMouseButtonDown(int b) const { return b >= 0 && b < kMouseButtons && mouseDown[static_cast<size_t>(b)]; }
+bool Input::GetMouseButtonUp(int b) const { return b >= 0 && b < kMouseButtons && mouseUp[static_cast<size_t>(b)]; }
+
+int Input::KeyState(std::string_view name) const {
+  const int code = KeyCodeFromName(name);
+  if (code >= 0) return keys[static_cast<size_t>(code)];
+  if (std::find(reported.begin(), reported.end(), name) == reported.end()) {
+    reported.emplace_back(name);
+    Log::Error("Input: unknown key \"" + std::string(name) + "\"");
+  }
+  return 0;
+}
+
+bool Input::GetKey(std::string_view name) const { return KeyState(name) & kHeld; }
+bool Input::GetKeyDown(std::string_view name) const { return KeyState(name) & kDown; }
+bool Input::GetKeyUp(std::string_view name) const { return KeyState(name) & kUp; }
+bool Input::AnyKey() const {
+  return std::any_of(keys.begin(), keys.end(), [](uint8_t k) { return k & kHeld; });
+}
+
+float Input::GetAxis(std::string_view name) const {
+  const float perPixel = kReferenceWidth / std::max(1.0f, ScreenSize().x) * kMouseAxisScale;
+  if (name == "Mouse X") return mouseDelta.x * perPixel;
+  if (name == "Mouse Y") return mouseDelta.y * perPixel;
+  if (std::find(reported.begin(), reported.end(), name) == reported.end()) {
+    reported.emplace_back(name);
+    Log::Error("Input: unknown axis \"" + std::string(name) + "\" (known: \"Mouse X\", \"Mouse Y\"); it reads 0");
+  }
+  return 0;
+}
+
+Vec2 Input::ScreenSize() const { return engine.ScreenSize(); }
+void Input::SetScreenSize(Vec2 pixels) { engine.SetScreenSize(glm::max(pixels, Vec2(1))); }
+
+}  // namespace dash
