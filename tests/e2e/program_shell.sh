@@ -8,31 +8,31 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-out=$("$bin" --headless --scene 0 --seconds 2 --trace - 2>/dev/null) || fail "headless run exited $?"
+out=$("$bin" --data-dir "$tmp/data" --headless --scene 0 --seconds 2 --trace - 2>/dev/null) || fail "headless run exited $?"
 echo "$out" | grep -q '"kind":"scene","index":0' || fail "no scene line in: $out"
 echo "$out" | head -1 | grep -q '^{"frame":1,"t":' || fail "trace lines start with frame and t: $out"
-frames=$("$bin" --headless --frames 5 --trace - 2>/dev/null | grep -c '"kind"')
+frames=$("$bin" --data-dir "$tmp/data" --headless --frames 5 --trace - 2>/dev/null | grep -c '"kind"')
 [ "$frames" -ge 1 ] || fail "--frames run wrote no trace"
 
 "$bin" --bogus >/dev/null 2>"$tmp/err"; code=$?
 [ $code -eq 2 ] || fail "--bogus exited $code"
 grep -q "unknown option --bogus" "$tmp/err" || fail "no message for --bogus: $(cat "$tmp/err")"
 "$bin" --help | grep -q -- "--autoplay-miss" || fail "--help does not list the flags"
-"$bin" --seconds 1 >/dev/null 2>&1; code=$?
+"$bin" --data-dir "$tmp/data" --seconds 1 >/dev/null 2>&1; code=$?
 [ $code -eq 2 ] || fail "windowed run without a renderer exited $code"
-"$bin" --headless --scene 5 --seconds 1 >/dev/null 2>"$tmp/err"; code=$?
+"$bin" --data-dir "$tmp/data" --headless --scene 5 --seconds 1 >/dev/null 2>"$tmp/err"; code=$?
 [ $code -eq 2 ] || fail "a scene index past the build exited $code"
 grep -q "the build has 1 scene" "$tmp/err" || fail "no message for --scene 5: $(cat "$tmp/err")"
 
 mkdir -p "$tmp/levels"
 echo '{"scenes": ["first.json"]}' >"$tmp/levels/build.json"
 printf '{"objects": [\n  {"name": "A", "components": [{"type": "Spinner", "degreesPerSecond": "fast"}]}\n]}\n' >"$tmp/levels/first.json"
-"$bin" --headless --levels "$tmp/levels" --seconds 1 >/dev/null 2>"$tmp/err"; code=$?
+"$bin" --data-dir "$tmp/data" --headless --levels "$tmp/levels" --seconds 1 >/dev/null 2>"$tmp/err"; code=$?
 [ $code -eq 3 ] || fail "a broken first scene exited $code"
 grep -q "first.json: objects\[0\].components\[0\].degreesPerSecond: expected a list of 3 numbers" "$tmp/err" \
   || fail "the message does not name the file and place: $(cat "$tmp/err")"
 
-"$bin" --headless --levels "$tmp/nowhere" --seconds 1 >/dev/null 2>"$tmp/err"; code=$?
+"$bin" --data-dir "$tmp/data" --headless --levels "$tmp/nowhere" --seconds 1 >/dev/null 2>"$tmp/err"; code=$?
 [ $code -eq 3 ] || fail "a missing level folder exited $code"
 grep -q "build.json: cannot read the file" "$tmp/err" || fail "no message for a missing build.json"
 echo "ok"
