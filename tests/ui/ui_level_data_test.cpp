@@ -36,7 +36,8 @@ TEST_F(UiWorld, LevelDataLaysOutAndWiresAPanel) {
                         {"type": "Image"},
                         {"type": "Slider", "minValue": -1, "maxValue": 1, "value": 5, "wholeNumbers": false,
                          "direction": "leftToRight",
-                         "onValueChanged": [{"target": "@Probe", "call": "UiProbe.Take"}],
+                         "onValueChanged": [{"target": "@Probe", "call": "UiProbe.Take"},
+                                            {"target": "@Probe", "call": "UiProbe.Take", "arg": 0.25}],
                          "onRelease": [{"target": "@Probe", "call": "UiProbe.Note", "arg": "let go"}]}]}
        ]}
      ]}
@@ -62,7 +63,8 @@ TEST_F(UiWorld, LevelDataLaysOutAndWiresAPanel) {
   EXPECT_EQ(panel->DisplayColor().a, 0.25f);  // the group's alpha times the image's
   EXPECT_EQ(caption->ScreenRect(), (Rect{{390, 240}, {300, 120}}));
 
-  // A tap on the caption presses the button under it; the slider's change passes the value.
+  // A tap on the caption presses the button under it; the slider's change passes the value to the
+  // call written without an argument, while the other keeps its own.
   Vec2 start;
   ASSERT_TRUE(ui->LocateElement("Caption", start));
   input->PointerDown(start);
@@ -73,7 +75,7 @@ TEST_F(UiWorld, LevelDataLaysOutAndWiresAPanel) {
   Step();
   input->PointerUp({540, 100});
   Step();
-  EXPECT_EQ(probe->Joined(), "start v0 let go");
+  EXPECT_EQ(probe->Joined(), "start v0 v0.25 let go");
 }
 
 }  // namespace
