@@ -27,7 +27,10 @@ Rect UiRect::Place(const Rect& parent, Vec2 unit) {
   const Vec3 now = t.Position();
   if (placed) {
     const Vec3 expected = t.Parent() ? t.Parent()->TransformPoint(placedLocal) : placedLocal;
-    if (glm::length(Vec2(now) - Vec2(expected)) > 0.01f) anchoredPosition = (Vec2(now) - reference) / unit;
+    // (Under a parent scaled to nothing there is no reference pixel to convert to: keep the old one.)
+    if (glm::length(Vec2(now) - Vec2(expected)) > 0.01f && unit.x != 0 && unit.y != 0) {
+      anchoredPosition = (Vec2(now) - reference) / unit;
+    }
   }
 
   const Vec2 scale(t.LocalScale());

@@ -1,0 +1,148 @@
+// Interface layout: rectangles from anchors, pivot, anchored position and size on screens of several
+// sizes; nesting and scale; transforms moved by code; canvas scale; the image's fill clamp.
+#include "tests/ui/ui_world.h"
+
+namespace dash::test {
+namespace {
+
+struct RectCase {
+  const char* name;
+  Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+  Vec2 screen;
+  Vec2 min, size;  // expected, screen pixels
+};
+
+class Layout : public UiWorld, public ::testing::WithParamInterface<RectCase> {};
+
+TEST_P(Layout, ScreenRect) {
+  const RectCase& c = GetParam();
+  engine.SetScreenSize(c.screen);
+  BuildCanvas();
+  GameObject& object = engine.CreateObject("E", &canvas->GetTransform());
+  auto& rect = object.AddComponent<UiRect>();
+  rect.anchorMin = c.anchorMin;
+  rect.anchorMax = c.anchorMax;
+  rect.pivot = c.pivot;
+  rect.anchoredPosition = c.anchoredPosition;
+  rect.sizeDelta = c.sizeDelta;
+  ui->Layout();
+  EXPECT_EQ(rect.ScreenRect().min, c.min);
+  EXPECT_EQ(rect.ScreenRect().size, c.size);
+  // World positions of interface elements are screen pixels, at the pivot.
+  EXPECT_EQ(Vec2(object.GetTransform().Position()), c.min + c.size * c.pivot);
+}
+
+const Vec2 kPortrait{1080, 1920}, kHalf{540, 960}, kTall{1080, 2400};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Layout,
+    ::testing::Values(
+        RectCase{"Centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}, kPortrait, {440, 910}, {200, 100}},
+        RectCase{"CentredHalfScreen", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}, kHalf, {220, 455}, {100, 50}},
+        RectCase{"BottomLeftCorner", {0, 0}, {0, 0}, {0, 0}, {50, 60}, {100, 100}, kPortrait, {50, 60}, {100, 100}},
+        RectCase{"TopRightCorner", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {300, 150}, kPortrait, {760, 1750}, {300, 150}},
+        RectCase{"TopRightOnATallerScreen", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {300, 150}, kTall, {760, 2230}, {300, 150}},
+        RectCase{"TopRightHalfScreen", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {300, 150}, kHalf, {380, 875}, {150, 75}},
+        RectCase{"BandAcrossTheTop", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 200}, kPortrait, {0, 1720}, {1080, 200}},
+        RectCase{"FullScreenWithMargins", {0, 0}, {1, 1}, {.5f, .5f}, {-10, -10}, {-40, -60}, kPortrait, {10, 20},
+                 {1040, 1860}}),
+    [](const ::testing::TestParamInfo<RectCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UiWorld, ChildrenLayOutInTheirParentAndItsScale) {
+  BuildCanvas();
+  GameObject& panel = engine.CreateObject("Panel", &canvas->GetTransform());
+  auto& panelRect = panel.AddComponent<UiRect>();
+  panelRect.anchorMin = panelRect.anchorMax = panelRect.pivot = Vec2(0);
+  panelRect.anchoredPosition = Vec2(100, 100);
+  panelRect.sizeDelta = Vec2(400, 400);
+  GameObject& child = engine.CreateObject("Child", &panel.GetTransform());
+  auto& childRect = child.AddComponent<UiRect>();
+  childRect.Stretch(50, 50, 50, 50);
+  ui->Layout();
+  EXPECT_EQ(childRect.ScreenRect(), (Rect{{150, 150}, {300, 300}}));
+
+  panel.GetTransform().SetLocalScale(Vec3(2));  // grows about its pivot, children with it
+  ui->Layout();
+  EXPECT_EQ(panelRect.ScreenRect(), (Rect{{100, 100}, {800, 800}}));
+  EXPECT_EQ(childRect.ScreenRect(), (Rect{{200, 200}, {600, 600}}));
+}
+
+TEST_F(UiWorld, MovingTheTransformMovesTheElement) {
+  BuildCanvas();
+  GameObject& mark = Element("Mark", {540, 960}, {80, 80});
+  Step();
+  mark.GetTransform().SetPosition(Vec3(700, 800, 0));
+  Step(2);
+  EXPECT_EQ(mark.GetComponent<UiRect>()->ScreenCenter(), Vec2(700, 800));
+  EXPECT_EQ(mark.GetComponent<UiRect>()->anchoredPosition, Vec2(700, 800));  // anchored at the corner
+  EXPECT_EQ(ui->Raycast({700, 800}), &mark);
+}
+
+TEST_F(UiWorld, AnInstantiatedElementPlacedByCodeStaysWhereItWasPut) {
+  BuildCanvas();
+  GameObject& overlay = engine.CreateObject("Overlay", &canvas->GetTransform());
+  overlay.AddComponent<UiRect>().Stretch();
+  GameObject& original = Element("Ripple", {100, 100}, {50, 50});
+  Step();
+  GameObject& copy = engine.Instantiate(original, &overlay.GetTransform());
+  copy.GetTransform().SetPosition(Vec3(321, 654, 0));  // the finger's position
+  Step();
+  EXPECT_EQ(copy.GetComponent<UiRect>()->ScreenCenter(), Vec2(321, 654));
+}
+
+TEST_F(UiWorld, CanvasScaleMatchesWidthOrHeight) {
+  struct Case {
+    Vec2 screen;
+    float match;
+    float scale;
+  };
+  Canvas canvasComponent;
+  for (const Case c : {Case{{1080, 1920}, 0, 1}, Case{{540, 960}, 0, 0.5f}, Case{{1080, 2400}, 0, 1},
+                       Case{{1080, 2400}, 1, 1.25f}, Case{{2160, 1920}, 0.5f, 1.41421354f}}) {
+    canvasComponent.matchWidthOrHeight = c.match;
+    EXPECT_FLOAT_EQ(canvasComponent.ScaleFor(c.screen), c.scale) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+  }
+}
+
+TEST_F(UiWorld, ImageKeepsItsFillWithinZeroAndOne) {
+  BuildCanvas();
+  Image& image = *Element("Bar", {540, 960}, {800, 40}).GetComponent<Image>();
+  struct Case {
+    float set;
+    float fill;
+  };
+  for (const Case c : {Case{0.25f, 0.25f}, Case{1.5f, 1}, Case{-0.2f, 0}, Case{1, 1}}) {
+    image.SetFillAmount(c.set);
+    EXPECT_EQ(image.FillAmount(), c.fill) << c.set;
+  }
+  // Draining by frame time lands exactly on 0.
+  image.SetFillAmount(0.005f);
+  image.SetFillAmount(image.FillAmount() - 0.5f / 60);
+  EXPECT_EQ(image.FillAmount(), 0);
+}
+
+TEST_F(UiWorld, InactiveCanvasLaysOutNothing) {
+  BuildCanvas();
+  Element("Button", {540, 960}, {200, 200});
+  canvas->SetActive(false);
+  ui->Layout();
+  EXPECT_TRUE(ui->Nodes().empty());
+  EXPECT_EQ(ui->Raycast({540, 960}), nullptr);
+}
+
+TEST_F(UiWorld, HigherSortOrderCanvasIsOnTop) {
+  BuildCanvas();
+  GameObject& low = Element("Low", {540, 960}, {200, 200});
+  GameObject& top = engine.CreateObject("TopCanvas");
+  top.AddComponent<Canvas>().sortOrder = 5;
+  GameObject& high = Element("High", {540, 960}, {200, 200}, &top);
+  canvas->GetComponent<Canvas>()->sortOrder = 10;  // now the first canvas is on top
+  ui->Layout();
+  EXPECT_EQ(ui->Raycast({540, 960}), &low);
+  canvas->GetComponent<Canvas>()->sortOrder = 0;
+  ui->Layout();
+  EXPECT_EQ(ui->Raycast({540, 960}), &high);
+}
+
+}  // namespace
+}  // namespace dash::test
