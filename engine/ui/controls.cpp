@@ -90,10 +90,10 @@ REGISTER_COMPONENT(Selectable) {
 REGISTER_COMPONENT(Button) { type.Base<Selectable>().Field("onClick", &Button::onClick); }
 
 REGISTER_ENUM(SliderDirection, "SliderDirection",
-              {{"leftToRight", SliderDirection::LeftToRight},
-               {"rightToLeft", SliderDirection::RightToLeft},
-               {"bottomToTop", SliderDirection::BottomToTop},
-               {"topToBottom", SliderDirection::TopToBottom}});
+              {{"LeftToRight", SliderDirection::LeftToRight},
+               {"RightToLeft", SliderDirection::RightToLeft},
+               {"BottomToTop", SliderDirection::BottomToTop},
+               {"TopToBottom", SliderDirection::TopToBottom}});
 
 REGISTER_COMPONENT(Slider) {
   type.Base<Selectable>()

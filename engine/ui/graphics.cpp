@@ -13,7 +13,7 @@ Color Graphic::DisplayColor() const {
 REGISTER_COMPONENT(Graphic) { type.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget); }
 
 REGISTER_ENUM(FillMethod, "FillMethod",
-              {{"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial}});
+              {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial", FillMethod::Radial}});
 
 REGISTER_COMPONENT(Image) {
   type.Base<Graphic>()
@@ -26,15 +26,15 @@ REGISTER_COMPONENT(Image) {
 }
 
 REGISTER_ENUM(TextAlignment, "TextAlignment",
-              {{"upperLeft", TextAlignment::UpperLeft},
-               {"upperCenter", TextAlignment::UpperCenter},
-               {"upperRight", TextAlignment::UpperRight},
-               {"middleLeft", TextAlignment::MiddleLeft},
-               {"middleCenter", TextAlignment::MiddleCenter},
-               {"middleRight", TextAlignment::MiddleRight},
-               {"lowerLeft", TextAlignment::LowerLeft},
-               {"lowerCenter", TextAlignment::LowerCenter},
-               {"lowerRight", TextAlignment::LowerRight}});
+              {{"UpperLeft", TextAlignment::UpperLeft},
+               {"UpperCenter", TextAlignment::UpperCenter},
+               {"UpperRight", TextAlignment::UpperRight},
+               {"MiddleLeft", TextAlignment::MiddleLeft},
+               {"MiddleCenter", TextAlignment::MiddleCenter},
+               {"MiddleRight", TextAlignment::MiddleRight},
+               {"LowerLeft", TextAlignment::LowerLeft},
+               {"LowerCenter", TextAlignment::LowerCenter},
+               {"LowerRight", TextAlignment::LowerRight}});
 
 REGISTER_COMPONENT(Text) {
   type.Base<Graphic>()

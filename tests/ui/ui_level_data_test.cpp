@@ -21,7 +21,7 @@ TEST_F(UiWorld, LevelDataLaysOutAndWiresAPanel) {
                        "anchoredPosition": [0, 0], "sizeDelta": [0, 600]},
                       {"type": "CanvasGroup", "alpha": 0.5},
                       {"type": "Image", "color": [0, 0, 0, 0.5], "sprite": "panel", "fillAmount": 7,
-                       "fillMethod": "radial", "fillOrigin": 2, "fillClockwise": false}],
+                       "fillMethod": "Radial", "fillOrigin": 2, "fillClockwise": false}],
        "children": [
         {"name": "Start",
          "components": [{"type": "UiRect", "anchoredPosition": [0, 0], "sizeDelta": [300, 120]},
@@ -30,12 +30,12 @@ TEST_F(UiWorld, LevelDataLaysOutAndWiresAPanel) {
                          "onClick": [{"target": "@Probe", "call": "UiProbe.Note", "arg": "start"}]}],
          "children": [{"name": "Caption", "components": [
             {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-            {"type": "Text", "text": "GO", "fontSize": 60, "alignment": "middleCenter", "color": [1, 1, 0, 1]}]}]},
+            {"type": "Text", "text": "GO", "fontSize": 60, "alignment": "MiddleCenter", "color": [1, 1, 0, 1]}]}]},
         {"name": "Push",
          "components": [{"type": "UiRect", "anchoredPosition": [0, -200], "sizeDelta": [800, 80]},
                         {"type": "Image"},
                         {"type": "Slider", "minValue": -1, "maxValue": 1, "value": 5, "wholeNumbers": false,
-                         "direction": "leftToRight",
+                         "direction": "LeftToRight",
                          "onValueChanged": [{"target": "@Probe", "call": "UiProbe.Take"},
                                             {"target": "@Probe", "call": "UiProbe.Take", "arg": 0.25}],
                          "onRelease": [{"target": "@Probe", "call": "UiProbe.Note", "arg": "let go"}]}]}
