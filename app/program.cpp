@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
@@ -10,6 +11,7 @@ namespace dash {
 
 void InstallModules(Engine& engine, const ProgramOptions& options) {
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  engine.AddModule(std::make_unique<Animation>());
 }
 
 bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& error) {
