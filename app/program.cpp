@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
@@ -20,6 +21,7 @@ void InstallModules(Engine& engine, const ProgramOptions& options) {
   engine.AddModule(std::make_unique<Input>(engine));
   engine.AddModule(std::make_unique<UiSystem>(engine));
   engine.AddModule(std::make_unique<Tweens>());
+  engine.AddModule(std::make_unique<Animation>());
   InstallServices(engine, options.dataDir);
 }
 
