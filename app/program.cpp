@@ -1,14 +1,17 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
+#include "engine/physics/physics_world.h"
 
 namespace dash {
 
 void InstallModules(Engine& engine, const ProgramOptions& options) {
+  engine.AddModule(std::make_unique<PhysicsWorld>());
   if (options.seed) engine.GetRandom().Seed(*options.seed);
 }
 
