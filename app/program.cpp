@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/script_player.h"
+#include "engine/physics/physics_world.h"
 #include "engine/services/services.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_system.h"
@@ -19,6 +20,7 @@ namespace dash {
 void InstallModules(Engine& engine, const ProgramOptions& options) {
   if (options.seed) engine.GetRandom().Seed(*options.seed);
   engine.AddModule(std::make_unique<Input>(engine));
+  engine.AddModule(std::make_unique<PhysicsWorld>());
   engine.AddModule(std::make_unique<UiSystem>(engine));
   engine.AddModule(std::make_unique<Tweens>());
   engine.AddModule(std::make_unique<Animation>());

@@ -127,6 +127,7 @@ void Scene::DestroyTree(GameObject& root) {
 }
 
 void Scene::Unload() {
+  unloading = true;
   for (size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
     if (c.live) {
@@ -145,6 +146,7 @@ void Scene::Unload() {
   live = false;
   components.clear();
   objects.clear();
+  unloading = false;
 }
 
 void Scene::Sweep() {

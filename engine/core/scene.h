@@ -24,6 +24,8 @@ class Scene {
   int BuildIndex() const { return buildIndex; }
   const std::string& Name() const { return name; }
   bool IsLive() const { return live; }
+  // True while Unload runs: its objects are going away and should not be told of anything more.
+  bool IsUnloading() const { return unloading; }
 
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
 
@@ -77,6 +79,7 @@ class Scene {
   int buildIndex;
   std::string name;
   bool live = false;
+  bool unloading = false;
   bool needsSweep = false;
   std::vector<std::unique_ptr<GameObject>> objects;
   std::vector<Component*> components;

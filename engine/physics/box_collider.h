@@ -1,0 +1,18 @@
+// A box collider: an axis-aligned box in the object's local space.
+#pragma once
+
+#include "engine/physics/collider.h"
+
+namespace dash {
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 size{1};  // metres, before scale
+
+ protected:
+  int ShapeParams(float* out) const override;
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) override;
+  float Volume(const Vec3& scale) const override;
+};
+
+}  // namespace dash

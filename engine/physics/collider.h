@@ -1,0 +1,70 @@
+// Base of the collider shapes. A collider belongs to the nearest rigid body on its object or
+// above it (a part of that body's compound shape); without one it is static. A trigger collider
+// reports overlaps instead of pushing back. The object's lossy scale applies to the shape.
+//
+// The fields may be changed at run time: the world notices at the next physics step and rebuilds
+// the shape. A collider is in the world while it is active and enabled, and leaves it (ending its
+// trigger and contact pairs with exit calls) when disabled, deactivated or destroyed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace dash {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+ public:
+  static constexpr int kMaxShapeParams = 8;
+
+  bool isTrigger = false;
+  Vec3 center{0};  // in the object's local space
+
+  ~Collider() override;
+
+  // The body this collider is part of, or null when it is static (or not in the world).
+  Rigidbody* AttachedRigidbody() const { return body; }
+  bool InWorld() const { return world != nullptr; }
+  // Creation order: a stable key for sorting contact pairs.
+  uint64_t Serial() const { return serial; }
+
+ protected:
+  Collider();
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The numbers the shape is built from (without scale); a change rebuilds the shape.
+  virtual int ShapeParams(float* out) const = 0;
+  // A new shape for the given lossy scale (absolute values); null when the data cannot make one.
+  virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) = 0;
+  // Volume in cubic metres at the given scale, to share a body's mass among its colliders.
+  virtual float Volume(const Vec3& scale) const = 0;
+
+ private:
+  friend class PhysicsWorld;
+
+  uint64_t serial;
+  PhysicsWorld* world = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  // The collider's own collision object: a static collider, or a trigger riding on a body.
+  std::unique_ptr<btCollisionObject> object;
+  Rigidbody* body = nullptr;
+  int childIndex = -1;  // in the body's compound, for solid colliders of a body
+  float builtParams[kMaxShapeParams] = {};
+  int builtParamCount = -1;
+  Vec3 builtScale{1};
+  bool builtTrigger = false;
+  // Last pose given to Bullet: world pose for an own object, pose in the body frame for a child.
+  Vec3 syncedPosition{0};
+  Quat syncedRotation{1, 0, 0, 0};
+};
+
+}  // namespace dash

@@ -1,0 +1,244 @@
+// Trigger and contact events: after each step the dispatcher's manifolds are scanned for touching
+// collider pairs, the set is compared with the last step's (new: enter, kept: stay, gone: exit)
+// and the calls are made. A collider that leaves the world ends its pairs at once with exit calls
+// (queued while a dispatch is running, so that a handler's changes apply after it).
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_filters.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace dash {
+
+using physics::ToGlm;
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int part, int index) const {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == physics::kOwnerCollider) return static_cast<Collider*>(object->getUserPointer());
+  if (object->getUserIndex() != physics::kOwnerBody) return nullptr;
+  const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+  const auto& solids = body->solids;
+  if (solids.empty()) return nullptr;
+  if (solids.size() == 1) return solids[0];
+  // Compound children report (-1, child index); a triangle mesh child reports its own part and
+  // triangle instead, and then the first child stands in.
+  if (part == -1 && index >= 0 && index < static_cast<int>(solids.size())) return solids[static_cast<size_t>(index)];
+  return solids[0];
+}
+
+void PhysicsWorld::ScanPairs() {
+  scanned.clear();
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+    const int points = manifold->getNumContacts();
+    if (points == 0) continue;
+    Pair* current = nullptr;
+    for (int k = 0; k < points; ++k) {
+      const btManifoldPoint& point = manifold->getContactPoint(k);
+      if (point.getDistance() > kTouchDistance) continue;
+      Collider* c0 = ColliderOf(manifold->getBody0(), point.m_partId0, point.m_index0);
+      Collider* c1 = ColliderOf(manifold->getBody1(), point.m_partId1, point.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      if (c0->body && c0->body == c1->body) continue;
+      PairKind kind;
+      if (c0->builtTrigger || c1->builtTrigger) {
+        if (c0->builtTrigger && c1->builtTrigger) continue;  // two triggers do not report
+        if (!c0->body && !c1->body) continue;                // a trigger needs a body on one side
+        kind = PairKind::Trigger;
+      } else {
+        const bool moving0 = c0->body && !c0->body->applied.isKinematic;
+        const bool moving1 = c1->body && !c1->body->applied.isKinematic;
+        if (!moving0 && !moving1) continue;  // contacts need one body that physics moves
+        kind = PairKind::Contact;
+      }
+      const bool swapped = c1->Serial() < c0->Serial();
+      Collider* a = swapped ? c1 : c0;
+      Collider* b = swapped ? c0 : c1;
+      if (!current || current->a != a || current->b != b) {
+        current = nullptr;
+        for (size_t i = scanned.size(); i-- > 0 && !current;) {
+          if (scanned[i].a == a && scanned[i].b == b) current = &scanned[i];
+        }
+        if (!current) {
+          scanned.emplace_back();
+          current = &scanned.back();
+          current->keyA = a->Serial();
+          current->keyB = b->Serial();
+          current->a = a;
+          current->b = b;
+          current->kind = kind;
+        }
+      }
+      if (kind == PairKind::Contact && current->contactCount < Collision::kMaxContacts) {
+        // Bullet's normal points from body 1 toward body 0; ours from b toward a.
+        ContactPoint& out = current->contacts[current->contactCount++];
+        const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+        out.point = ToGlm(swapped ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
+        out.normal = ToGlm(normal);
+        out.separation = point.getDistance();
+      }
+    }
+  }
+  std::sort(scanned.begin(), scanned.end());
+  // Several manifolds can join the same two colliders: merge them.
+  size_t kept = 0;
+  for (size_t i = 0; i < scanned.size(); ++i) {
+    if (kept > 0 && scanned[kept - 1].keyA == scanned[i].keyA && scanned[kept - 1].keyB == scanned[i].keyB) {
+      Pair& into = scanned[kept - 1];
+      for (int k = 0; k < scanned[i].contactCount && into.contactCount < Collision::kMaxContacts; ++k) {
+        into.contacts[into.contactCount++] = scanned[i].contacts[k];
+      }
+      continue;
+    }
+    if (kept != i) scanned[kept] = scanned[i];
+    ++kept;
+  }
+  scanned.resize(kept);
+}
+
+void PhysicsWorld::DiffPairs() {
+  events.clear();
+  auto add = [this](Phase phase, const Pair& pair) {
+    events.emplace_back();
+    Event& e = events.back();
+    e.phase = phase;
+    e.kind = pair.kind;
+    e.a = pair.a;
+    e.b = pair.b;
+    e.contactCount = phase == Phase::Exit ? 0 : pair.contactCount;
+    std::copy(pair.contacts, pair.contacts + e.contactCount, e.contacts);
+  };
+  size_t i = 0, j = 0;
+  while (i < touching.size() || j < scanned.size()) {
+    if (j == scanned.size() || (i < touching.size() && touching[i] < scanned[j])) {
+      add(Phase::Exit, touching[i++]);
+    } else if (i == touching.size() || scanned[j] < touching[i]) {
+      add(Phase::Enter, scanned[j++]);
+    } else {
+      if (touching[i].kind == scanned[j].kind) {
+        add(Phase::Stay, scanned[j]);
+      } else {  // a trigger became solid or the other way round: a new pair
+        add(Phase::Exit, touching[i]);
+        add(Phase::Enter, scanned[j]);
+      }
+      ++i;
+      ++j;
+    }
+  }
+  touching.swap(scanned);
+}
+
+void PhysicsWorld::Dispatch() {
+  dispatching = true;
+  for (size_t i = 0; i < events.size(); ++i) DispatchEvent(events[i]);
+  dispatching = false;
+  DrainPendingExits();
+}
+
+void PhysicsWorld::EndPairsOf(const Collider& collider) {
+  const size_t before = pendingExits.size();
+  for (const Pair& pair : touching) {
+    if (pair.a != &collider && pair.b != &collider) continue;
+    pendingExits.emplace_back();
+    Event& e = pendingExits.back();
+    e.phase = Phase::Exit;
+    e.kind = pair.kind;
+    e.a = pair.a;
+    e.b = pair.b;
+    e.contactCount = 0;
+  }
+  if (pendingExits.size() == before) return;
+  touching.erase(std::remove_if(touching.begin(), touching.end(),
+                                [&](const Pair& p) { return p.a == &collider || p.b == &collider; }),
+                 touching.end());
+}
+
+void PhysicsWorld::DrainPendingExits() {
+  if (dispatching || pendingExits.empty()) return;
+  dispatching = true;
+  // Handlers may end more pairs: the list grows while it is walked.
+  for (size_t i = 0; i < pendingExits.size(); ++i) {
+    const Event e = pendingExits[i];
+    DispatchEvent(e);
+  }
+  pendingExits.clear();
+  dispatching = false;
+}
+
+void PhysicsWorld::DispatchEvent(const Event& e) {
+  Collider* a = e.a.Get();
+  Collider* b = e.b.Get();
+  if (!a || !b) return;
+  DeliverSide(e.phase, e.kind, *a, *b, e, true);
+  DeliverSide(e.phase, e.kind, *b, *a, e, false);
+}
+
+namespace {
+
+template <class Call>
+void DeliverTo(GameObject& object, Call call) {
+  if (object.IsDestroyRequested() || object.GetScene().IsUnloading()) return;
+  // Index loop: a handler may add components.
+  const auto& components = object.Components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (c.IsActiveAndEnabled()) call(c);
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Collider& other, const Event& e,
+                               bool selfIsA) {
+  GameObject& own = self.GetGameObject();
+  GameObject* bodyObject = self.body ? &self.body->GetGameObject() : nullptr;
+  if (bodyObject == &own) bodyObject = nullptr;
+
+  if (kind == PairKind::Trigger) {
+    auto call = [&](Component& c) {
+      switch (phase) {
+        case Phase::Enter: c.OnTriggerEnter(other); break;
+        case Phase::Stay: c.OnTriggerStay(other); break;
+        case Phase::Exit: c.OnTriggerExit(other); break;
+      }
+    };
+    DeliverTo(own, call);
+    if (bodyObject) DeliverTo(*bodyObject, call);
+    return;
+  }
+
+  Collision collision;
+  collision.collider = &other;
+  collision.rigidbody = other.body;
+  collision.gameObject = &other.GetGameObject();
+  const Vec3 selfVelocity = self.body ? self.body->Velocity() : Vec3(0);
+  const Vec3 otherVelocity = other.body ? other.body->Velocity() : Vec3(0);
+  collision.relativeVelocity = otherVelocity - selfVelocity;
+  collision.contactCount = e.contactCount;
+  for (int k = 0; k < e.contactCount; ++k) {
+    const ContactPoint& p = e.contacts[k];
+    if (selfIsA) {
+      collision.contacts[k] = p;
+    } else {  // the point on a's surface, the normal toward b
+      collision.contacts[k] = ContactPoint{p.point + p.normal * p.separation, -p.normal, p.separation};
+    }
+  }
+  auto call = [&](Component& c) {
+    switch (phase) {
+      case Phase::Enter: c.OnCollisionEnter(collision); break;
+      case Phase::Stay: c.OnCollisionStay(collision); break;
+      case Phase::Exit: c.OnCollisionExit(collision); break;
+    }
+  };
+  DeliverTo(own, call);
+  if (bodyObject) DeliverTo(*bodyObject, call);
+}
+
+}  // namespace dash

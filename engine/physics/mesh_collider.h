@@ -1,0 +1,43 @@
+// A mesh collider: a built-in primitive ("cube": the unit cube; "plane": 10 x 10 metres in XZ
+// facing +Y; "quad": 1 x 1 metre in XY facing -Z), and/or an explicit mesh given as vertices and
+// triangle indices (three per triangle, into `vertices`). Both may be given; they are merged.
+// Convex: the convex hull of the points (any body may carry it). Not convex: the triangles
+// themselves, meant for static and kinematic colliders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/collider.h"
+
+class btTriangleMesh;
+
+namespace dash {
+
+class MeshCollider : public Collider {
+ public:
+  bool convex = false;
+  std::string mesh;             // built-in primitive name, or empty
+  std::vector<Vec3> vertices;   // local space, before scale
+  std::vector<int> triangles;   // three indices per triangle
+
+  MeshCollider();
+  ~MeshCollider() override;
+  // Call after changing `vertices` or `triangles` in place (a change of size is noticed anyway).
+  void MarkMeshChanged() { ++meshVersion; }
+
+ protected:
+  int ShapeParams(float* out) const override;
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) override;
+  float Volume(const Vec3& scale) const override;
+
+ private:
+  // The merged, unscaled mesh; false with a logged error when the data is unusable.
+  bool Gather(std::vector<Vec3>& points, std::vector<int>& indices) const;
+
+  std::unique_ptr<btTriangleMesh> triangleMesh;  // the data a non-convex shape points into
+  int meshVersion = 0;
+  Vec3 boundsSize{0};  // unscaled, of the last built mesh
+};
+
+}  // namespace dash

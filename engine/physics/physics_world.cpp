@@ -1,0 +1,703 @@
+// The physics world: registration of bodies, colliders and joints, and the fixed step. Contact
+// and trigger events are in contact_events.cpp, queries in physics.cpp.
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_filters.h"
+#include "engine/physics/rigidbody.h"
+
+namespace dash {
+
+using physics::ToBt;
+using physics::ToGlm;
+
+namespace {
+
+// Bullet's damping is the fraction of velocity lost per second, applied as (1 - d)^dt; ours is a
+// rate, applied per step as (1 - drag * dt). Converted so that one fixed step loses the same.
+float BulletDamping(float drag, float dt) {
+  if (drag <= 0) return 0;
+  const float perStep = std::max(0.0f, 1 - drag * dt);
+  return std::clamp(1 - std::pow(perStep, 1 / dt), 0.0f, 1.0f);
+}
+
+float EffectiveMass(float mass) { return std::max(mass, 1e-4f); }
+
+btVector3 LinearFactor(RigidbodyConstraints c) {
+  using RC = RigidbodyConstraints;
+  return btVector3(HasAll(c, RC::FreezePositionX) ? 0 : 1, HasAll(c, RC::FreezePositionY) ? 0 : 1,
+                   HasAll(c, RC::FreezePositionZ) ? 0 : 1);
+}
+
+btVector3 AngularFactor(RigidbodyConstraints c) {
+  using RC = RigidbodyConstraints;
+  return btVector3(HasAll(c, RC::FreezeRotationX) ? 0 : 1, HasAll(c, RC::FreezeRotationY) ? 0 : 1,
+                   HasAll(c, RC::FreezeRotationZ) ? 0 : 1);
+}
+
+btTransform ComOffset(const Vec3& centerOfMass) { return btTransform(btQuaternion::getIdentity(), ToBt(centerOfMass)); }
+
+bool SamePose(const Vec3& p0, const Quat& q0, const Vec3& p1, const Quat& q1) {
+  return p0 == p1 && q0.x == q1.x && q0.y == q1.y && q0.z == q1.z && q0.w == q1.w;
+}
+
+// Inertia about the shape's own origin; concave shapes report none, so their bounds stand in.
+btVector3 ShapeInertia(btCollisionShape& shape, float mass) {
+  btVector3 inertia(0, 0, 0);
+  if (!shape.isConcave()) shape.calculateLocalInertia(mass, inertia);
+  if (shape.isConcave() || !(inertia.x() > 0 || inertia.y() > 0 || inertia.z() > 0)) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 e = hi - lo;
+    inertia = btVector3(e.y() * e.y() + e.z() * e.z(), e.x() * e.x() + e.z() * e.z(), e.x() * e.x() + e.y() * e.y()) *
+              (mass / 12);
+  }
+  return inertia;
+}
+
+template <class T>
+void Erase(std::vector<T*>& list, const T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+  configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                    configuration.get());
+  world->setGravity(ToBt(gravity));
+  // Static objects sleep and are re-boxed only when moved (SyncPoses), not every step.
+  world->setForceUpdateAllAabbs(false);
+  bodies.reserve(64);
+  colliders.reserve(256);
+  joints.reserve(32);
+  touching.reserve(256);
+  scanned.reserve(256);
+  events.reserve(256);
+  pendingExits.reserve(32);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components normally leave on disable; whatever is still here is unlinked without calls.
+  for (Joint* j : joints) {
+    ReleaseJoint(*j);
+    j->world = nullptr;
+  }
+  joints.clear();
+  for (Collider* c : colliders) {
+    Detach(*c);
+    c->world = nullptr;
+  }
+  colliders.clear();
+  for (Rigidbody* b : bodies) {
+    if (b->body->getBroadphaseHandle()) world->removeRigidBody(b->body.get());
+    b->body.reset();
+    b->compound.reset();
+    b->emptyShape.reset();
+    b->world = nullptr;
+  }
+  bodies.clear();
+  touching.clear();
+}
+
+PhysicsWorld* PhysicsWorld::Of(const Engine& engine) { return engine.GetModule<PhysicsWorld>(); }
+
+void PhysicsWorld::SetGravity(const Vec3& value) {
+  gravity = value;
+  world->setGravity(ToBt(value));
+  for (Rigidbody* b : bodies) {
+    const bool pulled = b->applied.useGravity && !b->applied.isKinematic;
+    b->body->setGravity(pulled ? ToBt(gravity) : btVector3(0, 0, 0));
+    b->body->activate();
+  }
+}
+
+// --- registration --------------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::FindOwner(Collider& collider, const Rigidbody* excluded) const {
+  for (Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
+    for (const auto& component : t->GetGameObject().Components()) {
+      auto* body = dynamic_cast<Rigidbody*>(component.get());
+      if (body && body != excluded && body->world == this && body->body) return body;
+    }
+  }
+  return nullptr;
+}
+
+bool PhysicsWorld::BuildShape(Collider& c) {
+  float params[Collider::kMaxShapeParams];
+  const int count = c.ShapeParams(params);
+  const Transform& t = c.GetTransform();
+  const Vec3 scale = glm::abs(t.LossyScale());
+  c.shape.reset();  // before CreateShape: a mesh may replace the data the old shape points into
+  c.shape = c.CreateShape(scale);
+  std::copy(params, params + count, c.builtParams);
+  c.builtParamCount = count;
+  c.builtScale = scale;
+  c.builtTrigger = c.isTrigger;
+  return c.shape != nullptr;
+}
+
+void PhysicsWorld::PoseInBody(const Collider& c, const Rigidbody& b, Vec3& position, Quat& rotation) const {
+  const Transform& bt = b.GetTransform();
+  const Quat inverse = glm::conjugate(bt.Rotation());
+  const Transform& ct = c.GetTransform();
+  position = inverse * (ct.TransformPoint(c.center) - bt.Position()) - b.centerOfMass;
+  rotation = glm::normalize(inverse * ct.Rotation());
+}
+
+void PhysicsWorld::Attach(Collider& c, Rigidbody* owner) {
+  c.body = owner;
+  c.childIndex = -1;
+  if (!c.shape) return;  // unusable data: the collider stays out of the simulation
+  if (owner && !c.isTrigger) {
+    owner->solids.push_back(&c);
+    return;  // the caller rebuilds the body
+  }
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(c.shape.get());
+  object->setUserIndex(physics::kOwnerCollider);
+  object->setUserPointer(&c);
+  int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  int group = 0, mask = 0;
+  if (owner) {
+    // A trigger riding on a body: moved with it every step, never asleep.
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    group = physics::kGroupBodyTrigger;
+    mask = physics::kMaskBodyTrigger;
+    owner->triggers.push_back(&c);
+    object->setIgnoreCollisionCheck(owner->body.get(), true);
+    owner->body->setIgnoreCollisionCheck(object.get(), true);
+    object->setCollisionFlags(flags);
+    object->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    group = c.isTrigger ? physics::kGroupStaticTrigger : physics::kGroupStatic;
+    mask = c.isTrigger ? physics::kMaskStaticTrigger : physics::kMaskStatic;
+    object->setCollisionFlags(flags);
+    const Transform& t = c.GetTransform();
+    c.syncedPosition = t.TransformPoint(c.center);
+    c.syncedRotation = t.Rotation();
+    object->setWorldTransform(ToBt(c.syncedPosition, c.syncedRotation));
+  }
+  c.object = std::move(object);
+  world->addCollisionObject(c.object.get(), group, mask);
+  if (!owner) c.object->forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+  Rigidbody* owner = c.body;
+  if (c.object) {
+    if (owner) {
+      owner->body->setIgnoreCollisionCheck(c.object.get(), false);
+      Erase(owner->triggers, &c);
+    }
+    world->removeCollisionObject(c.object.get());
+    c.object.reset();
+  } else if (owner) {
+    Erase(owner->solids, &c);
+  }
+  c.body = nullptr;
+  c.childIndex = -1;
+}
+
+void PhysicsWorld::ComputeMassProperties(Rigidbody& b) {
+  struct Part {
+    Vec3 position;
+    Quat rotation;
+    float volume;
+    btCollisionShape* shape;
+  };
+  // At most a handful of colliders per body; a small fixed buffer keeps this allocation-free.
+  constexpr int kMaxParts = 32;
+  Part parts[kMaxParts];
+  int count = 0;
+  float totalVolume = 0;
+  b.centerOfMass = Vec3(0);
+  for (const std::vector<Collider*>* list : {&b.solids, &b.triggers}) {
+    for (Collider* c : *list) {
+      if (count == kMaxParts || !c->shape) continue;
+      Part& p = parts[count++];
+      PoseInBody(*c, b, p.position, p.rotation);  // centre of mass still 0: object frame
+      p.volume = std::max(0.0f, c->Volume(c->builtScale));
+      p.shape = c->shape.get();
+      totalVolume += p.volume;
+    }
+  }
+  const float mass = EffectiveMass(b.mass);
+  if (count == 0) {
+    b.localInertia = Vec3(0.1f * mass);  // a solid ball of radius 0.5 m
+    return;
+  }
+  Vec3 com(0);
+  for (int i = 0; i < count; ++i) {
+    com += parts[i].position * (totalVolume > 0 ? parts[i].volume / totalVolume : 1.0f / count);
+  }
+  Vec3 inertia(0);
+  for (int i = 0; i < count; ++i) {
+    const float share = totalVolume > 0 ? parts[i].volume / totalVolume : 1.0f / count;
+    const float m = mass * share;
+    const btVector3 own = ShapeInertia(*parts[i].shape, m);
+    // Diagonal of R * diag(own) * R^T, plus the parallel-axis term.
+    const glm::mat3 r = glm::mat3_cast(parts[i].rotation);
+    for (int k = 0; k < 3; ++k) {
+      for (int j = 0; j < 3; ++j) inertia[k] += r[j][k] * r[j][k] * own[j];
+    }
+    const Vec3 d = parts[i].position - com;
+    const float d2 = glm::dot(d, d);
+    inertia += m * (Vec3(d2) - d * d);
+  }
+  b.centerOfMass = com;
+  b.localInertia = glm::max(inertia, Vec3(1e-6f * mass));
+}
+
+void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
+  btRigidBody& r = *b.body;
+  const Rigidbody::Applied& s = b.applied;
+  int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (s.isKinematic) {
+    r.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    r.setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    r.setCollisionFlags(flags);
+    r.setMassProps(EffectiveMass(s.mass), ToBt(b.localInertia));
+  }
+  r.updateInertiaTensor();
+  r.setGravity(s.useGravity && !s.isKinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+  r.setDamping(BulletDamping(s.drag, fixedDelta), BulletDamping(s.angularDrag, fixedDelta));
+  r.setLinearFactor(LinearFactor(s.constraints));
+  r.setAngularFactor(AngularFactor(s.constraints));
+  const bool solid = !b.solids.empty();
+  world->addRigidBody(&r, solid ? physics::kGroupBody : 0, solid ? physics::kMaskBody : 0);
+  if (s.isKinematic) {
+    r.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    r.forceActivationState(ACTIVE_TAG);
+    r.activate(true);
+  }
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& b) {
+  btRigidBody& r = *b.body;
+  const bool inWorld = r.getBroadphaseHandle() != nullptr;
+  // The object's pose: Bullet's when the body is simulated, else the transform's.
+  btTransform objectPose = ToBt(b.GetTransform().Position(), b.GetTransform().Rotation());
+  if (inWorld) {
+    objectPose = r.getWorldTransform() * ComOffset(b.centerOfMass).inverse();
+    world->removeRigidBody(&r);
+  }
+  const btVector3 linear = r.getLinearVelocity();
+  const btVector3 angular = r.getAngularVelocity();
+  const Vec3 oldCom = b.centerOfMass;
+
+  while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+  ComputeMassProperties(b);
+  for (size_t i = 0; i < b.solids.size(); ++i) {
+    Collider& c = *b.solids[i];
+    c.childIndex = static_cast<int>(i);
+    PoseInBody(c, b, c.syncedPosition, c.syncedRotation);
+    b.compound->addChildShape(ToBt(c.syncedPosition, c.syncedRotation), c.shape.get());
+  }
+  b.compound->recalculateLocalAabb();
+  r.setCollisionShape(b.solids.empty() ? b.emptyShape.get() : static_cast<btCollisionShape*>(b.compound.get()));
+  const btTransform pose = objectPose * ComOffset(b.centerOfMass);
+  r.setWorldTransform(pose);
+  r.setInterpolationWorldTransform(pose);
+  AddBodyToWorld(b);
+  if (!b.applied.isKinematic) {
+    r.setLinearVelocity(linear);
+    r.setAngularVelocity(angular);
+  }
+  PlaceBodyTriggers(b);
+  // Joints hold pivots in the centre-of-mass frame: remake them when it moved.
+  if (oldCom != b.centerOfMass) ReleaseJoints(b);
+}
+
+void PhysicsWorld::Add(Rigidbody& b) {
+  if (b.world) return;
+  b.world = this;
+  b.applied = b.Wanted();
+  b.compound = std::make_unique<btCompoundShape>(false);
+  b.emptyShape = std::make_unique<btEmptyShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(EffectiveMass(b.mass), nullptr, b.emptyShape.get(), btVector3(1, 1, 1));
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserIndex(physics::kOwnerBody);
+  b.body->setUserPointer(&b);
+  b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b.body->setSleepingThresholds(0.1f, 0.1f);
+  const Transform& t = b.GetTransform();
+  b.syncedPosition = t.Position();
+  b.syncedRotation = t.Rotation();
+  b.centerOfMass = Vec3(0);
+  b.body->setWorldTransform(ToBt(b.syncedPosition, b.syncedRotation));
+  b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+  b.hasMoveTarget = false;
+
+  // Take over the colliders that now belong to this body, from the static world or an outer body.
+  std::vector<Rigidbody*> previousOwners;
+  for (Collider* c : colliders) {
+    if (FindOwner(*c, nullptr) != &b) continue;
+    if (c->body && std::find(previousOwners.begin(), previousOwners.end(), c->body) == previousOwners.end()) {
+      previousOwners.push_back(c->body);
+    }
+    Detach(*c);
+    Attach(*c, &b);
+  }
+  for (Rigidbody* previous : previousOwners) RebuildBody(*previous);
+  RebuildBody(b);
+  bodies.push_back(&b);
+  if (!b.applied.isKinematic) {
+    const btVector3 lf = LinearFactor(b.applied.constraints), af = AngularFactor(b.applied.constraints);
+    b.body->setLinearVelocity(ToBt(b.velocity) * lf);
+    b.body->setAngularVelocity(ToBt(b.angularVelocity) * af);
+  }
+}
+
+void PhysicsWorld::Remove(Rigidbody& b) {
+  if (b.world != this) return;
+  ReleaseJoints(b);
+  b.velocity = ToGlm(b.body->getLinearVelocity());
+  b.angularVelocity = ToGlm(b.body->getAngularVelocity());
+  // Its colliders go to the next body up, or become static again.
+  std::vector<Collider*> members(b.solids);
+  members.insert(members.end(), b.triggers.begin(), b.triggers.end());
+  std::vector<Rigidbody*> newOwners;
+  for (Collider* c : members) {
+    Detach(*c);
+    Rigidbody* owner = FindOwner(*c, &b);
+    Attach(*c, owner);
+    if (owner && std::find(newOwners.begin(), newOwners.end(), owner) == newOwners.end()) newOwners.push_back(owner);
+  }
+  for (Rigidbody* owner : newOwners) RebuildBody(*owner);
+  if (b.body->getBroadphaseHandle()) world->removeRigidBody(b.body.get());
+  b.body.reset();
+  b.compound.reset();
+  b.emptyShape.reset();
+  b.solids.clear();
+  b.triggers.clear();
+  b.world = nullptr;
+  b.hasPending = false;
+  b.hasMoveTarget = false;
+  Erase(bodies, &b);
+}
+
+void PhysicsWorld::Add(Collider& c) {
+  if (c.world) return;
+  c.world = this;
+  BuildShape(c);
+  Rigidbody* owner = FindOwner(c, nullptr);
+  Attach(c, owner);
+  if (owner) RebuildBody(*owner);
+  c.GetTransform().ClearChanged();
+  colliders.push_back(&c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+  if (c.world != this) return;
+  EndPairsOf(c);
+  Rigidbody* owner = c.body;
+  Detach(c);
+  if (owner) RebuildBody(*owner);
+  c.world = nullptr;
+  Erase(colliders, &c);
+  DrainPendingExits();
+}
+
+void PhysicsWorld::Add(Joint& j) {
+  if (j.world) return;
+  j.world = this;
+  joints.push_back(&j);
+}
+
+void PhysicsWorld::Remove(Joint& j) {
+  if (j.world != this) return;
+  ReleaseJoint(j);
+  j.world = nullptr;
+  Erase(joints, &j);
+}
+
+void PhysicsWorld::ReleaseJoint(Joint& j) {
+  if (!j.constraint) return;
+  world->removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  j.madeWithA = j.madeWithB = nullptr;
+}
+
+void PhysicsWorld::ReleaseJoints(const Rigidbody& b) {
+  for (Joint* j : joints) {
+    if (j->constraint && (j->madeWithA == &b || j->madeWithB == &b)) ReleaseJoint(*j);
+  }
+}
+
+bool PhysicsWorld::MakeJoint(Joint& j) {
+  Rigidbody* a = j.GetComponent<Rigidbody>();
+  if (!a || a->world != this || !a->body) return false;
+  Rigidbody* b = j.connectedBody.Get();
+  if (b == a) b = nullptr;
+  if (b && (b->world != this || !b->body)) return false;  // wait until it is in the world
+
+  const Transform& t = j.GetTransform();
+  const Vec3 anchorWorld = t.TransformPoint(j.anchor);
+  Vec3 axis = t.TransformDirection(j.axis);
+  if (glm::dot(axis, axis) < 1e-12f) axis = t.TransformDirection(Vec3(1, 0, 0));
+  axis = glm::normalize(axis);
+  Vec3 secondary = t.TransformDirection(j.SecondaryAxis());
+  secondary -= axis * glm::dot(axis, secondary);
+  if (glm::dot(secondary, secondary) < 1e-8f) {
+    secondary = std::fabs(axis.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+    secondary = secondary - axis * glm::dot(axis, secondary);
+  }
+  secondary = glm::normalize(secondary);
+
+  auto toBody = [](const btRigidBody* body, const Vec3& point, const Vec3& dir, const Vec3& dir2, Vec3& localPoint,
+                   Vec3& localDir, Vec3& localDir2) {
+    if (!body) {
+      localPoint = point;
+      localDir = dir;
+      localDir2 = dir2;
+      return;
+    }
+    const btTransform inverse = body->getWorldTransform().inverse();
+    localPoint = ToGlm(inverse * ToBt(point));
+    localDir = ToGlm(inverse.getBasis() * ToBt(dir));
+    localDir2 = ToGlm(inverse.getBasis() * ToBt(dir2));
+  };
+  Joint::Frames frames{};
+  frames.a = a->body.get();
+  frames.b = b ? b->body.get() : nullptr;
+  toBody(frames.a, anchorWorld, axis, secondary, frames.pivotA, frames.axisA, frames.secondaryA);
+  toBody(frames.b, anchorWorld, axis, secondary, frames.pivotB, frames.axisB, frames.secondaryB);
+  j.constraint = j.Create(frames);
+  if (!j.constraint) return false;
+  world->addConstraint(j.constraint.get(), true);
+  j.madeWithA = a;
+  j.madeWithB = b;
+  j.pivotInB = frames.pivotB;
+  return true;
+}
+
+void PhysicsWorld::ApplySettings(Rigidbody& b) {
+  if (b.world != this || !b.body) return;
+  const Rigidbody::Applied wanted = b.Wanted();
+  if (wanted == b.applied) return;
+  const bool kinematicChanged = wanted.isKinematic != b.applied.isKinematic;
+  btRigidBody& r = *b.body;
+  btVector3 linear = r.getLinearVelocity();
+  btVector3 angular = r.getAngularVelocity();
+  if (kinematicChanged) {
+    // Either way the body starts from rest: a kinematic body's velocity is only its last move.
+    linear.setZero();
+    angular.setZero();
+    b.hasMoveTarget = false;
+    r.setInterpolationWorldTransform(r.getWorldTransform());
+  }
+  b.applied = wanted;
+  // Bullet only takes a change of kind (and of filters) through removal and re-adding.
+  if (r.getBroadphaseHandle()) world->removeRigidBody(&r);
+  r.clearForces();
+  AddBodyToWorld(b);
+  if (!wanted.isKinematic) {
+    r.setLinearVelocity(linear * LinearFactor(wanted.constraints));
+    r.setAngularVelocity(angular * AngularFactor(wanted.constraints));
+  } else {
+    r.setLinearVelocity(btVector3(0, 0, 0));
+    r.setAngularVelocity(btVector3(0, 0, 0));
+  }
+}
+
+void PhysicsWorld::Teleport(Rigidbody& b, const Vec3& position, const Quat& rotation) {
+  b.syncedPosition = position;
+  b.syncedRotation = rotation;
+  b.hasMoveTarget = false;
+  if (b.world != this || !b.body) return;
+  btRigidBody& r = *b.body;
+  const btTransform pose = ToBt(position, rotation) * ComOffset(b.centerOfMass);
+  r.setWorldTransform(pose);
+  r.setInterpolationWorldTransform(pose);  // no velocity from the jump, no snap back
+  if (!b.applied.isKinematic) r.activate(true);
+  if (r.getBroadphaseHandle()) world->updateSingleAabb(&r);
+  PlaceBodyTriggers(b);
+}
+
+// --- the step ------------------------------------------------------------------------------
+
+void PhysicsWorld::PhysicsStep(Engine&, float dt) {
+  if (dt <= 0) return;
+  fixedDelta = dt;
+  inStep = true;
+  SyncSettingsAndShapes();
+  SyncPoses();
+  ApplyForces();
+  ClampAngularVelocities();
+  world->stepSimulation(dt, 0, dt);
+  ClampAngularVelocities();
+  WriteBack();
+  ++steps;
+  inStep = false;
+  ScanPairs();
+  DiffPairs();
+  Dispatch();
+}
+
+void PhysicsWorld::SyncSettingsAndShapes() {
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    if (!(bodies[i]->Wanted() == bodies[i]->applied)) ApplySettings(*bodies[i]);
+  }
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Collider& c = *colliders[i];
+    float params[Collider::kMaxShapeParams];
+    const int count = c.ShapeParams(params);
+    bool rebuild = count != c.builtParamCount || !std::equal(params, params + count, c.builtParams);
+    bool rehome = c.isTrigger != c.builtTrigger;
+    Rigidbody* owner = c.body;
+    const Transform& t = c.GetTransform();
+    if (t.HasChanged()) {
+      // A change of parent (or of scale) shows as a changed transform.
+      if (glm::abs(t.LossyScale()) != c.builtScale) rebuild = true;
+      owner = FindOwner(c, nullptr);
+      if (owner != c.body) rehome = true;
+    }
+    if (!rebuild && !rehome) continue;
+    Rigidbody* previous = c.body;
+    Detach(c);
+    if (rebuild || !c.shape) BuildShape(c);
+    c.builtTrigger = c.isTrigger;
+    Attach(c, owner);
+    if (previous && previous != owner) RebuildBody(*previous);
+    if (owner) RebuildBody(*owner);
+  }
+  for (Joint* j : joints) {
+    if (!j->constraint) MakeJoint(*j);
+  }
+}
+
+void PhysicsWorld::PlaceBodyTriggers(Rigidbody& b) {
+  if (b.triggers.empty() || !b.body) return;
+  const btTransform& bodyPose = b.body->getWorldTransform();
+  for (Collider* c : b.triggers) {
+    PoseInBody(*c, b, c->syncedPosition, c->syncedRotation);
+    const btTransform pose = bodyPose * ToBt(c->syncedPosition, c->syncedRotation);
+    c->object->setWorldTransform(pose);
+    c->object->setInterpolationWorldTransform(pose);
+    world->updateSingleAabb(c->object.get());
+  }
+}
+
+void PhysicsWorld::SyncPoses() {
+  for (Rigidbody* b : bodies) {
+    btRigidBody& r = *b->body;
+    Transform& t = b->GetTransform();
+    if (b->hasMoveTarget && b->applied.isKinematic) {
+      // Only the current pose moves: Bullet derives the velocity of the move from the step.
+      r.setWorldTransform(ToBt(b->movePosition, b->moveRotation) * ComOffset(b->centerOfMass));
+    } else if (t.HasChanged()) {
+      const Vec3 p = t.Position();
+      const Quat q = t.Rotation();
+      if (!SamePose(p, q, b->syncedPosition, b->syncedRotation)) Teleport(*b, p, q);
+    }
+    t.ClearChanged();
+    bool moved = false;
+    for (Collider* c : b->solids) {
+      Transform& ct = c->GetTransform();
+      if (&ct == &t || !ct.HasChanged()) continue;
+      ct.ClearChanged();
+      Vec3 p;
+      Quat q;
+      PoseInBody(*c, *b, p, q);
+      if (SamePose(p, q, c->syncedPosition, c->syncedRotation)) continue;
+      c->syncedPosition = p;
+      c->syncedRotation = q;
+      b->compound->updateChildTransform(c->childIndex, ToBt(p, q), false);
+      moved = true;
+    }
+    if (moved) {
+      b->compound->recalculateLocalAabb();
+      r.activate();
+    }
+    for (Collider* c : b->triggers) c->GetTransform().ClearChanged();
+    PlaceBodyTriggers(*b);
+  }
+  for (Collider* c : colliders) {
+    if (c->body || !c->object) continue;
+    Transform& t = c->GetTransform();
+    if (!t.HasChanged()) continue;
+    t.ClearChanged();
+    const Vec3 p = t.TransformPoint(c->center);
+    const Quat q = t.Rotation();
+    if (SamePose(p, q, c->syncedPosition, c->syncedRotation)) continue;
+    c->syncedPosition = p;
+    c->syncedRotation = q;
+    c->object->setWorldTransform(ToBt(p, q));
+    world->updateSingleAabb(c->object.get());
+  }
+}
+
+void PhysicsWorld::ApplyForces() {
+  for (Rigidbody* b : bodies) {
+    if (!b->hasPending) continue;
+    b->hasPending = false;
+    btRigidBody& r = *b->body;
+    if (!b->applied.isKinematic) {
+      r.applyCentralForce(ToBt(b->pendingForce));
+      r.applyTorque(ToBt(b->pendingTorque));
+      r.applyCentralImpulse(ToBt(b->pendingImpulse));
+      r.applyTorqueImpulse(ToBt(b->pendingTorqueImpulse));
+      r.setAngularVelocity(r.getAngularVelocity() + ToBt(b->pendingAngularChange) * r.getAngularFactor());
+      r.activate();
+    }
+    b->pendingForce = b->pendingTorque = b->pendingImpulse = b->pendingTorqueImpulse = b->pendingAngularChange = Vec3(0);
+  }
+  for (Joint* j : joints) {
+    if (j->constraint) j->BeforeStep(fixedDelta);
+  }
+}
+
+void PhysicsWorld::ClampAngularVelocities() {
+  for (Rigidbody* b : bodies) {
+    if (b->applied.isKinematic) continue;
+    btRigidBody& r = *b->body;
+    const float limit = std::max(0.0f, b->maxAngularVelocity);
+    const btVector3 w = r.getAngularVelocity();
+    const float length2 = w.length2();
+    if (length2 > limit * limit) r.setAngularVelocity(w * (limit / std::sqrt(length2)));
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  for (Rigidbody* b : bodies) {
+    btRigidBody& r = *b->body;
+    Transform& t = b->GetTransform();
+    if (b->applied.isKinematic) {
+      if (!b->hasMoveTarget) continue;
+      b->hasMoveTarget = false;
+      t.SetPositionAndRotation(b->movePosition, b->moveRotation);
+    } else {
+      if (!r.isActive()) continue;  // asleep: nothing moved
+      const btTransform pose = r.getWorldTransform() * ComOffset(b->centerOfMass).inverse();
+      t.SetPositionAndRotation(ToGlm(pose.getOrigin()), glm::normalize(ToGlm(pose.getRotation())));
+    }
+    // Read back: what the transform will report from now on is what counts as synced.
+    b->syncedPosition = t.Position();
+    b->syncedRotation = t.Rotation();
+    t.ClearChanged();
+    for (Collider* c : b->solids) c->GetTransform().ClearChanged();
+    for (Collider* c : b->triggers) c->GetTransform().ClearChanged();
+  }
+}
+
+}  // namespace dash

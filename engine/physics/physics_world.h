@@ -1,0 +1,158 @@
+// The physics world: a Bullet dynamics world (single precision, gravity (0, -9.81, 0)) stepped
+// once per fixed step, after the components' FixedUpdate calls. One step:
+//   1. apply changed settings and shapes, re-home colliders whose parent changed, make joints;
+//   2. sync bodies and colliders that were moved through their transforms (teleports);
+//   3. apply the queued forces and clamp angular velocities;
+//   4. stepSimulation(dt, 0, dt): exactly one Bullet substep;
+//   5. write dynamic bodies' poses back to their transforms;
+//   6. scan the contact manifolds for touching pairs, compare with the last step and dispatch
+//      enter / stay / exit calls (collected first, sorted by the colliders' creation order).
+// Every collision object gets our own filter group and mask (never Bullet's defaults), so that
+// static-kinematic and kinematic-kinematic pairs are found.
+//
+// Invariant: the world never holds a pointer to a component that is not registered; components
+// register on enable and unregister on disable (destroy and deactivation disable first).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/module.h"
+#include "engine/core/tracked.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btPersistentManifold;
+class btRigidBody;
+
+namespace dash {
+
+class Collider;
+class Component;
+class GameObject;
+class Joint;
+class Rigidbody;
+
+class PhysicsWorld : public EngineModule {
+ public:
+  // Two shapes count as touching when some contact point lies at most this far apart (metres).
+  // Bullet keeps points up to about 0.02 apart; 5 mm leaves room for resting contacts that float
+  // a hair above the surface without counting near misses.
+  static constexpr float kTouchDistance = 0.005f;
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The world of an engine, or null when none was added.
+  static PhysicsWorld* Of(const Engine& engine);
+
+  void PhysicsStep(Engine& engine, float dt) override;
+
+  Vec3 Gravity() const { return gravity; }
+  void SetGravity(const Vec3& value);
+
+  bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit& hit,
+               QueryTriggers triggers = QueryTriggers::Ignore) const;
+
+  // Counts, for tests and benchmarks.
+  int BodyCount() const { return static_cast<int>(bodies.size()); }
+  int ColliderCount() const { return static_cast<int>(colliders.size()); }
+  int TouchingPairCount() const { return static_cast<int>(touching.size()); }
+  int StepCount() const { return steps; }
+
+  // Registration, called by the components themselves.
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(Joint& joint);
+  void Remove(Joint& joint);
+  // Applies a rigid body's changed fields now (its setters call this).
+  void ApplySettings(Rigidbody& body);
+  // Teleports a body to a pose of its object, keeping its velocities.
+  void Teleport(Rigidbody& body, const Vec3& position, const Quat& rotation);
+
+ private:
+  enum class PairKind : uint8_t { Trigger, Contact };
+  struct Pair {
+    uint64_t keyA = 0, keyB = 0;  // serials, keyA < keyB
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    PairKind kind = PairKind::Trigger;
+    int contactCount = 0;
+    ContactPoint contacts[Collision::kMaxContacts];  // as seen by a: points on b, normals b -> a
+    bool operator<(const Pair& other) const {
+      return keyA != other.keyA ? keyA < other.keyA : keyB < other.keyB;
+    }
+  };
+  enum class Phase : uint8_t { Enter, Stay, Exit };
+  struct Event {
+    Phase phase;
+    PairKind kind;
+    Ref<Collider> a, b;
+    int contactCount;
+    ContactPoint contacts[Collision::kMaxContacts];
+  };
+
+  // Registration helpers.
+  Rigidbody* FindOwner(Collider& collider, const Rigidbody* excluded) const;
+  bool BuildShape(Collider& collider);
+  void Attach(Collider& collider, Rigidbody* owner);
+  void Detach(Collider& collider);
+  void RebuildBody(Rigidbody& body);
+  void AddBodyToWorld(Rigidbody& body);
+  void ComputeMassProperties(Rigidbody& body);
+  void ReleaseJoints(const Rigidbody& body);
+  void ReleaseJoint(Joint& joint);
+  bool MakeJoint(Joint& joint);
+
+  // Step helpers.
+  void SyncSettingsAndShapes();
+  void SyncPoses();
+  void ApplyForces();
+  void ClampAngularVelocities();
+  void WriteBack();
+  void PlaceBodyTriggers(Rigidbody& body);
+  void PoseInBody(const Collider& collider, const Rigidbody& body, Vec3& position, Quat& rotation) const;
+
+  // Events (contact_events.cpp).
+  Collider* ColliderOf(const btCollisionObject* object, int part, int index) const;
+  void ScanPairs();
+  void DiffPairs();
+  void Dispatch();
+  void DispatchEvent(const Event& event);
+  void DeliverSide(Phase phase, PairKind kind, Collider& self, Collider& other, const Event& event, bool selfIsA);
+  void EndPairsOf(const Collider& collider);
+  void DrainPendingExits();
+
+  Vec3 gravity{0, -9.81f, 0};
+  float fixedDelta = 0.02f;
+  std::unique_ptr<btCollisionConfiguration> configuration;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  std::vector<Rigidbody*> bodies;    // registration order
+  std::vector<Collider*> colliders;  // registration order
+  std::vector<Joint*> joints;        // registration order
+  std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
+  std::vector<Pair> scanned;         // scratch of the current scan
+  std::vector<Event> events;         // scratch of the current dispatch
+  std::vector<Event> pendingExits;   // pairs ended by removals, not yet dispatched
+  bool dispatching = false;
+  bool inStep = false;
+  int steps = 0;
+};
+
+}  // namespace dash

@@ -1,0 +1,116 @@
+// A rigid body: the object's transform follows the simulation (dynamic) or drives it (kinematic).
+// The body takes every enabled collider on its object and on descendants that have no nearer
+// body of their own, as one compound shape. It joins the physics world when it becomes active and
+// enabled, and leaves it when disabled, deactivated or destroyed.
+//
+// The fields are the level data's and may be written at any time: a change is applied at the
+// next physics step, or at once through the setters. Forces and torques are queued and act in
+// the next physics step; velocities and positions set here apply at once.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/physics/rigidbody_constraints.h"
+
+class btRigidBody;
+class btCompoundShape;
+class btCollisionShape;
+
+namespace dash {
+
+class Collider;
+class PhysicsWorld;
+
+enum class ForceMode {
+  Force,           // newtons, over the step: dv = F / m * dt
+  Acceleration,    // metres per second squared, ignores mass: dv = a * dt
+  Impulse,         // newton-seconds, at once: dv = J / m
+  VelocityChange,  // metres per second, at once, ignores mass
+};
+
+class Rigidbody : public Component {
+ public:
+  float mass = 1;                 // kilograms
+  float drag = 0;                 // linear damping, per second (0: none)
+  float angularDrag = 0.05f;      // angular damping, per second
+  bool useGravity = true;
+  bool isKinematic = false;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  float maxAngularVelocity = 7;   // radians per second
+
+  Rigidbody();
+  ~Rigidbody() override;
+
+  // Setters that apply at once (the fields may also be written directly).
+  void SetKinematic(bool value);
+  void SetUseGravity(bool value);
+  void SetConstraints(RigidbodyConstraints value);
+  void SetMass(float value);
+  bool IsKinematic() const { return isKinematic; }
+
+  Vec3 Velocity() const;
+  void SetVelocity(const Vec3& value);
+  Vec3 AngularVelocity() const;  // radians per second, world axes
+  void SetAngularVelocity(const Vec3& value);
+
+  // The body's position and rotation (its object's pose). Setting them teleports the body and
+  // its transform; the velocities are kept.
+  Vec3 Position() const;
+  Quat Rotation() const;
+  void SetPosition(const Vec3& value);
+  void SetRotation(const Quat& value);
+  // Moves a kinematic body during the next step, so that it pushes what it meets; on a dynamic
+  // body it teleports.
+  void MovePosition(const Vec3& value);
+  void MoveRotation(const Quat& value);
+
+  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+
+  bool IsSleeping() const;
+  void WakeUp();
+  // The centre of mass in world space, computed from the colliders (volume-weighted).
+  Vec3 WorldCenterOfMass() const;
+  bool InWorld() const { return body != nullptr; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  struct Applied {
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool useGravity = true, isKinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    bool operator==(const Applied&) const = default;
+  };
+  Applied Wanted() const { return {mass, drag, angularDrag, useGravity, isKinematic, constraints}; }
+
+  PhysicsWorld* world = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionShape> emptyShape;
+  std::vector<Collider*> solids;    // compound children, in child order
+  std::vector<Collider*> triggers;  // trigger colliders riding on this body
+  Applied applied;
+  Vec3 centerOfMass{0};             // in the object's unscaled frame
+  Vec3 localInertia{1};
+  Vec3 syncedPosition{0};
+  Quat syncedRotation{1, 0, 0, 0};
+  // Queued for the next step (world axes).
+  Vec3 pendingForce{0}, pendingTorque{0}, pendingImpulse{0}, pendingTorqueImpulse{0};
+  Vec3 pendingAngularChange{0};  // radians per second, from the modes that ignore inertia
+  bool hasPending = false;
+  bool hasMoveTarget = false;
+  Vec3 movePosition{0};
+  Quat moveRotation{1, 0, 0, 0};
+  // Kept while not in a world, so that values set early are not lost.
+  Vec3 velocity{0}, angularVelocity{0};
+};
+
+}  // namespace dash

@@ -1,0 +1,18 @@
+// A sphere collider. Under a non-uniform scale the largest axis scales the radius.
+#pragma once
+
+#include "engine/physics/collider.h"
+
+namespace dash {
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;  // metres, before scale
+
+ protected:
+  int ShapeParams(float* out) const override;
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) override;
+  float Volume(const Vec3& scale) const override;
+};
+
+}  // namespace dash
