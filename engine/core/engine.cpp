@@ -148,6 +148,7 @@ bool Engine::EnterScene(int buildIndex, std::string& error) {
   auto staging = std::make_unique<Scene>(*this, buildIndex, sceneSource->SceneName(buildIndex));
   if (!sceneSource->BuildScene(buildIndex, *staging, error)) return false;
 
+  MovePersistentObjects();
   // Objects queued for destruction in the old scene go with it.
   destroyQueue.erase(std::remove_if(destroyQueue.begin(), destroyQueue.end(),
                                     [&](GameObject* o) { return &o->GetScene() == activeScene.get(); }),
@@ -167,7 +168,19 @@ bool Engine::EnterScene(int buildIndex, std::string& error) {
 void Engine::DontDestroyOnLoad(GameObject& object) {
   GameObject& root = object.GetTransform().Root().GetGameObject();
   if (&root.GetScene() == persistentScene.get()) return;
-  root.GetScene().MoveTree(root, *persistentScene);
+  for (const Ref<GameObject>& queued : persistQueue) {
+    if (queued.Get() == &root) return;
+  }
+  persistQueue.emplace_back(&root);
+}
+
+void Engine::MovePersistentObjects() {
+  for (const Ref<GameObject>& queued : persistQueue) {
+    GameObject* root = queued.Get();
+    if (!root || root->IsDestroyRequested() || root->GetTransform().Parent()) continue;
+    if (&root->GetScene() != persistentScene.get()) root->GetScene().MoveTree(*root, *persistentScene);
+  }
+  persistQueue.clear();
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
@@ -273,6 +286,7 @@ void Engine::RemoveDestroyed() {
   destroyQueue.clear();
   activeScene->Sweep();
   persistentScene->Sweep();
+  MovePersistentObjects();
 }
 
 GameObject* Engine::FindByName(std::string_view name) const {

@@ -65,7 +65,9 @@ class Engine {
   Scene& ActiveScene() { return *activeScene; }
   const Scene& ActiveScene() const { return *activeScene; }
   int ActiveSceneIndex() const { return activeScene->BuildIndex(); }
-  // Objects that survive scene loads.
+  // Objects that survive scene loads. DontDestroyOnLoad takes the object's root; the tree moves at
+  // the end of the frame (or before a scene load, whichever comes first), so that no pass over
+  // the scene's objects sees its list change.
   Scene& PersistentScene() { return *persistentScene; }
   void DontDestroyOnLoad(GameObject& object);
   // The last scene load that failed in Frame, or empty.
@@ -125,6 +127,7 @@ class Engine {
   template <class Hook>
   void ForEachLiveComponent(Hook hook);
   void RemoveDestroyed();
+  void MovePersistentObjects();
 
   Time time;
   Scheduler scheduler{time};
@@ -137,6 +140,7 @@ class Engine {
   std::unordered_map<std::type_index, EngineModule*> moduleByType;
   std::vector<GameObject*> destroyQueue;
   std::vector<Component*> componentDestroyQueue;
+  std::vector<Ref<GameObject>> persistQueue;
   int pendingLoad = -1;
   std::string lastLoadError;
   float fixedAccumulator = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/level_data.h"
+#include "game/player/CharacterMovement.h"
 #include "tests/anim/anim_world.h"
 
 namespace dash::test {
@@ -40,6 +41,7 @@ class SampleRunner : public AnimWorld {
     }
     Animator& animator = root.AddComponent<Animator>();
     animator.SetController(controller);
+    root.AddComponent<CharacterMovement>();  // receives the run's start event
     return animator;
   }
 
@@ -72,6 +74,9 @@ TEST_F(SampleRunner, RunsOnTriggersAndAnimatesEveryBone) {
   Step(10);
   EXPECT_EQ(runner.GetCurrentStateName(), "idle");
   runner.SetTrigger("run");
+  Step(2);
+  EXPECT_EQ(runner.GetCurrentStateName(), "RunStart");
+  EXPECT_TRUE(runner.GetComponent<CharacterMovement>()->canMove);  // its event starts the runner
   Step(30);
   EXPECT_EQ(runner.GetCurrentStateName(), "Running");
   EXPECT_FALSE(runner.GetBool("run"));

@@ -8,8 +8,10 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-out=$("$bin" --data-dir "$tmp/data" --headless --scene 0 --seconds 2 --trace - 2>/dev/null) || fail "headless run exited $?"
-echo "$out" | grep -q '"kind":"scene","index":0' || fail "no scene line in: $out"
+checks=$src/tests/data/levels
+out=$("$bin" --data-dir "$tmp/data" --levels "$checks" --headless --scene 0 --seconds 2 --trace - 2>/dev/null) || fail "headless run exited $?"
+echo "$out" | grep -q '"kind":"scene","index":0,"name":"engine_check"' || fail "no scene line in: $out"
+echo "$out" | grep -q '"text":"spinner is ready"' || fail "the scene's start callbacks did not run: $out"
 echo "$out" | head -1 | grep -q '^{"frame":1,"t":' || fail "trace lines start with frame and t: $out"
 frames=$("$bin" --data-dir "$tmp/data" --headless --frames 5 --trace - 2>/dev/null | grep -c '"kind"')
 [ "$frames" -ge 1 ] || fail "--frames run wrote no trace"
@@ -20,9 +22,9 @@ grep -q "unknown option --bogus" "$tmp/err" || fail "no message for --bogus: $(c
 "$bin" --help | grep -q -- "--autoplay-miss" || fail "--help does not list the flags"
 "$bin" --data-dir "$tmp/data" --seconds 1 >/dev/null 2>&1; code=$?
 [ $code -eq 2 ] || fail "windowed run without a renderer exited $code"
-"$bin" --data-dir "$tmp/data" --headless --scene 5 --seconds 1 >/dev/null 2>"$tmp/err"; code=$?
+"$bin" --data-dir "$tmp/data" --levels "$checks" --headless --scene 5 --seconds 1 >/dev/null 2>"$tmp/err"; code=$?
 [ $code -eq 2 ] || fail "a scene index past the build exited $code"
-grep -q "the build has 1 scene" "$tmp/err" || fail "no message for --scene 5: $(cat "$tmp/err")"
+grep -q "the build has 1 scene (0 to 0)" "$tmp/err" || fail "no message for --scene 5: $(cat "$tmp/err")"
 
 mkdir -p "$tmp/levels"
 echo '{"scenes": ["first.json"]}' >"$tmp/levels/build.json"
