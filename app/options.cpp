@@ -1,33 +1,8 @@
 #include "app/options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "engine/core/parse_number.h"
 
 namespace dash {
-namespace {
-
-bool ParseInt64(const std::string& text, int64_t& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
-  out = value;
-  return true;
-}
-
-bool ParseDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
-  out = value;
-  return true;
-}
-
-}  // namespace
 
 const char* HelpText() {
   return R"(Usage: dashcourse [options]
@@ -94,7 +69,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
     auto integer = [&](int64_t& out, int64_t min, int64_t max, const char* what) {
       std::string text;
       if (!value(text)) return false;
-      if (!ParseInt64(text, out) || out < min || out > max) {
+      if (!ParseInteger(text, out) || out < min || out > max) {
         error = flag + " needs " + what + ", got \"" + text + "\"";
         return false;
       }
@@ -103,7 +78,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
     auto number = [&](double& out, double min, double max, bool minExclusive, const char* what) {
       std::string text;
       if (!value(text)) return false;
-      if (!ParseDouble(text, out) || out < min || out > max || (minExclusive && out == min)) {
+      if (!ParseNumber(text, out) || out < min || out > max || (minExclusive && out == min)) {
         error = flag + " needs " + what + ", got \"" + text + "\"";
         return false;
       }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/parse_number.h"
 #include "engine/input/keys.h"
 
 namespace dash {
@@ -29,16 +30,6 @@ std::string_view NextWord(std::string_view& rest) {
   return word;
 }
 
-bool ParseNumber(std::string_view word, double& out) {
-  if (word.empty()) return false;
-  const std::string text(word);
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
-  out = value;
-  return true;
-}
 
 class LineParser {
  public:

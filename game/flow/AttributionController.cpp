@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/registry.h"
+#include "game/flow/SingleInstance.h"
 #include "engine/services/attribution_client.h"
 
 namespace dash {
@@ -9,12 +10,7 @@ namespace dash {
 Ref<AttributionController> AttributionController::Instance;
 
 void AttributionController::Awake() {
-  if (!Instance) {
-    Instance = this;
-    GetEngine().DontDestroyOnLoad(GetGameObject());
-  } else if (Instance.Get() != this) {
-    GetEngine().Destroy(GetGameObject());
-  }
+  ClaimSingleInstance(Instance, *this);
 }
 
 void AttributionController::Track(std::string_view identifier) {

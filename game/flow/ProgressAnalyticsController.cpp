@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/registry.h"
+#include "game/flow/SingleInstance.h"
 #include "engine/services/game_analytics_client.h"
 #include "game/flow/Globals.h"
 
@@ -10,12 +11,7 @@ namespace dash {
 Ref<ProgressAnalyticsController> ProgressAnalyticsController::Instance;
 
 void ProgressAnalyticsController::Awake() {
-  if (!Instance) {
-    Instance = this;
-    GetEngine().DontDestroyOnLoad(GetGameObject());
-  } else if (Instance.Get() != this) {
-    GetEngine().Destroy(GetGameObject());
-  }
+  ClaimSingleInstance(Instance, *this);
   // Every copy initialises the client, also one that is about to go.
   if (GameAnalyticsClient* client = GetEngine().GetModule<GameAnalyticsClient>()) client->Initialize();
 }
