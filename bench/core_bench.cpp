@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/options.h"
+#include "app/program.h"
 #include "bench/alloc_counter.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Globals.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
@@ -102,6 +106,44 @@ void BM_SteadyFrame(benchmark::State& state) {
   if (allocations != 0) state.SkipWithError("a steady frame allocated on the heap");
 }
 BENCHMARK(BM_SteadyFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The whole game: every module and service the program installs, the first designed level, the
+// runner running down the course with the camera following and the progress bar easing.
+void BM_GameFrame(benchmark::State& state) {
+  Log::SetEcho(false);
+  Globals::ResetToProcessStart();
+  Globals::hasShownSplash = true;  // straight to the begin panel
+  Engine engine;
+  LevelData levels;
+  ProgramOptions options;
+  options.dataDir = (std::filesystem::temp_directory_path() / "dash-core-bench-data").string();
+  std::filesystem::remove_all(options.dataDir);
+  std::string error;
+  if (!levels.Open(DASH_DEFAULT_LEVELS, error)) state.SkipWithError(error.c_str());
+  engine.SetSceneSource(&levels);
+  InstallModules(engine, options);
+  engine.LoadScene(0);
+  for (int i = 0; i < 10; ++i) engine.Frame(Time::kHeadlessDelta);
+  if (GameManager* level = engine.FindObjectOfType<GameManager>()) level->StartGame();
+  for (int i = 0; i < 60; ++i) engine.Frame(Time::kHeadlessDelta);  // running, buffers grown
+
+  const long long before = bench::Allocations();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    engine.Frame(Time::kHeadlessDelta);
+    if (++frames == 240) {  // stay on the course: back to the start line every 4 s
+      state.PauseTiming();
+      engine.FindByTag("Player")->GetTransform().SetPosition({0, 0, 0});
+      frames = 0;
+      state.ResumeTiming();
+    }
+  }
+  const long long allocations = bench::Allocations() - before;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  if (allocations != 0) state.SkipWithError("a steady game frame allocated on the heap");
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dash
