@@ -66,6 +66,28 @@ btVector3 ShapeInertia(btCollisionShape& shape, float mass) {
   return inertia;
 }
 
+// Bullet has no usable cap on angular velocity. This world applies ours where a solver would:
+// after the constraints are solved and before positions are integrated, so that a joint sees the
+// whole of an impulse (a hinged ring keeps its momentum about the pivot) and no body turns
+// faster than its cap even for one step.
+class CappedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void integrateTransforms(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* r = m_nonStaticRigidBodies[i];
+      if (r->getUserIndex() != physics::kOwnerBody || r->isStaticOrKinematicObject()) continue;
+      const float limit = std::max(0.0f, static_cast<const Rigidbody*>(r->getUserPointer())->maxAngularVelocity);
+      const btVector3 w = r->getAngularVelocity();
+      const float length2 = w.length2();
+      if (length2 > limit * limit) r->setAngularVelocity(w * (limit / std::sqrt(length2)));
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+  }
+};
+
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -78,9 +100,13 @@ PhysicsWorld::PhysicsWorld() {
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+  world = std::make_unique<CappedWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
   world->setGravity(ToBt(gravity));
+  // Polyhedra (boxes, hulls) against polyhedra and triangles are clipped face against face, which
+  // rests flat things flat; GJK alone gives one or two points and makes them creep.
+  world->getDispatchInfo().m_enableSatConvex = true;
+  world->getSolverInfo().m_numIterations = 20;
   // Static objects sleep and are re-boxed only when moved (SyncPoses), not every step.
   world->setForceUpdateAllAabbs(false);
   bodies.reserve(64);
@@ -543,9 +569,8 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   SyncSettingsAndShapes();
   SyncPoses();
   ApplyForces();
-  ClampAngularVelocities();
-  world->stepSimulation(dt, 0, dt);
-  ClampAngularVelocities();
+  for (Rigidbody* b : bodies) b->velocityBeforeStep = ToGlm(b->body->getLinearVelocity());
+  world->stepSimulation(dt, 0, dt);  // the angular cap is applied inside (CappedWorld)
   WriteBack();
   ++steps;
   inStep = false;
@@ -664,17 +689,6 @@ void PhysicsWorld::ApplyForces() {
   }
   for (Joint* j : joints) {
     if (j->constraint) j->BeforeStep(fixedDelta);
-  }
-}
-
-void PhysicsWorld::ClampAngularVelocities() {
-  for (Rigidbody* b : bodies) {
-    if (b->applied.isKinematic) continue;
-    btRigidBody& r = *b->body;
-    const float limit = std::max(0.0f, b->maxAngularVelocity);
-    const btVector3 w = r.getAngularVelocity();
-    const float length2 = w.length2();
-    if (length2 > limit * limit) r.setAngularVelocity(w * (limit / std::sqrt(length2)));
   }
 }
 

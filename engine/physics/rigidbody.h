@@ -111,6 +111,7 @@ class Rigidbody : public Component {
   Quat moveRotation{1, 0, 0, 0};
   // Kept while not in a world, so that values set early are not lost.
   Vec3 velocity{0}, angularVelocity{0};
+  Vec3 velocityBeforeStep{0};  // for the impact velocity of new contacts
 };
 
 }  // namespace dash
