@@ -32,6 +32,12 @@ float BulletDamping(float drag, float dt) {
   return std::clamp(1 - std::pow(perStep, 1 / dt), 0.0f, 1.0f);
 }
 
+// The sweep-and-prune broadphase preallocates its handles and never allocates as objects move
+// (the tree broadphase allocates nodes whenever an object starts or stops moving). Its bounds
+// and its capacity: objects outside the bounds are clamped to its edge (still found, slowly).
+constexpr float kWorldExtent = 5000;  // metres from the origin
+constexpr unsigned kMaxObjects = 16384;
+
 float EffectiveMass(float mass) { return std::max(mass, 1e-4f); }
 
 btVector3 LinearFactor(RigidbodyConstraints c) {
@@ -98,7 +104,9 @@ void Erase(std::vector<T*>& list, const T* item) {
 PhysicsWorld::PhysicsWorld() {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase = std::make_unique<bt32BitAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                                                    btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects,
+                                                    nullptr, true);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<CappedWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
@@ -223,6 +231,8 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* owner) {
   }
   c.object = std::move(object);
   world->addCollisionObject(c.object.get(), group, mask);
+  // The sweep-and-prune broadphase records a proxy's box only from setAabb; ray casts read it.
+  world->updateSingleAabb(c.object.get());
   if (!owner) c.object->forceActivationState(ISLAND_SLEEPING);
 }
 
@@ -310,6 +320,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
   r.setAngularFactor(AngularFactor(s.constraints));
   const bool solid = !b.solids.empty();
   world->addRigidBody(&r, solid ? physics::kGroupBody : 0, solid ? physics::kMaskBody : 0);
+  world->updateSingleAabb(&r);
   if (s.isKinematic) {
     r.forceActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -340,7 +351,17 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     b.compound->addChildShape(ToBt(c.syncedPosition, c.syncedRotation), c.shape.get());
   }
   b.compound->recalculateLocalAabb();
-  r.setCollisionShape(b.solids.empty() ? b.emptyShape.get() : static_cast<btCollisionShape*>(b.compound.get()));
+  // One collider sitting on the centre of mass (the usual case) is used as it is: Bullet's compound
+  // algorithm costs more and allocates a manifold list every step while it touches anything.
+  b.direct = b.solids.size() == 1 && glm::dot(b.solids[0]->syncedPosition, b.solids[0]->syncedPosition) < 1e-12f &&
+             std::abs(std::abs(b.solids[0]->syncedRotation.w) - 1) < 1e-7f;
+  if (b.solids.empty()) {
+    r.setCollisionShape(b.emptyShape.get());
+  } else if (b.direct) {
+    r.setCollisionShape(b.solids[0]->shape.get());
+  } else {
+    r.setCollisionShape(b.compound.get());
+  }
   const btTransform pose = objectPose * ComOffset(b.centerOfMass);
   r.setWorldTransform(pose);
   r.setInterpolationWorldTransform(pose);
@@ -652,6 +673,7 @@ void PhysicsWorld::SyncPoses() {
     }
     if (moved) {
       b->compound->recalculateLocalAabb();
+      if (b->direct) RebuildBody(*b);  // the one collider moved off the centre: a compound now
       r.activate();
     }
     for (Collider* c : b->triggers) c->GetTransform().ClearChanged();

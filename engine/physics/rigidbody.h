@@ -97,6 +97,7 @@ class Rigidbody : public Component {
   std::unique_ptr<btCollisionShape> emptyShape;
   std::vector<Collider*> solids;    // compound children, in child order
   std::vector<Collider*> triggers;  // trigger colliders riding on this body
+  bool direct = false;              // the one solid collider's shape is the body's shape
   Applied applied;
   Vec3 centerOfMass{0};             // in the object's unscaled frame
   Vec3 localInertia{1};
