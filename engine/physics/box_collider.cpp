@@ -21,6 +21,9 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vec3& scale) {
   auto shape = std::make_unique<btBoxShape>(physics::ToBt(half));
   // Bullet's box keeps its margin inside the size; a thin box needs a thinner margin.
   shape->setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
+  // Faces and edges for the clipping contact generator (see PhysicsWorld): flat boxes resting on
+  // meshes and hulls get a full face of contacts instead of one point that tips them.
+  shape->initializePolyhedralFeatures();
   return shape;
 }
 

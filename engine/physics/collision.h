@@ -25,7 +25,7 @@ struct Collision {
   Collider* collider = nullptr;        // the other collider
   Rigidbody* rigidbody = nullptr;      // the other collider's body, or null
   GameObject* gameObject = nullptr;    // the other collider's scene object
-  Vec3 relativeVelocity{0};            // other body's velocity minus this body's, metres per second
+  Vec3 relativeVelocity{0};  // other body's velocity minus this one's before the step, metres per second
   ContactPoint contacts[kMaxContacts];
   int contactCount = 0;  // 0 in OnCollisionExit
 

@@ -218,8 +218,10 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
   collision.collider = &other;
   collision.rigidbody = other.body;
   collision.gameObject = &other.GetGameObject();
-  const Vec3 selfVelocity = self.body ? self.body->Velocity() : Vec3(0);
-  const Vec3 otherVelocity = other.body ? other.body->Velocity() : Vec3(0);
+  // Velocities from before the step: at an impact that is the speed of the impact, not what is
+  // left after the solver stopped it.
+  const Vec3 selfVelocity = self.body ? self.body->velocityBeforeStep : Vec3(0);
+  const Vec3 otherVelocity = other.body ? other.body->velocityBeforeStep : Vec3(0);
   collision.relativeVelocity = otherVelocity - selfVelocity;
   collision.contactCount = e.contactCount;
   for (int k = 0; k < e.contactCount; ++k) {

@@ -43,9 +43,10 @@ void HingeJoint::ApplyLimits() {
   appliedLimits = useLimits;
   appliedLimitValues = limits;
   if (useLimits) {
-    // Bullet measures the angle the other way round: body B against body A.
     const float lo = std::min(limits.min, limits.max), hi = std::max(limits.min, limits.max);
-    constraintHinge->setLimit(glm::radians(-hi), glm::radians(-lo));
+    // Softness and bias as Bullet's defaults; relaxation 0: a limit stops the body, it does not
+    // throw it back.
+    constraintHinge->setLimit(glm::radians(lo), glm::radians(hi), 0.9f, 0.3f, 0.0f);
   } else {
     constraintHinge->setLimit(1, -1);  // low above high: free
   }
@@ -53,7 +54,7 @@ void HingeJoint::ApplyLimits() {
 
 float HingeJoint::Angle() const {
   if (!Constraint()) return 0;
-  return -glm::degrees(constraintHinge->getHingeAngle());
+  return glm::degrees(constraintHinge->getHingeAngle());
 }
 
 void HingeJoint::BeforeStep(float) {

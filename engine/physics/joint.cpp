@@ -10,6 +10,8 @@
 
 namespace dash {
 
+Joint::Joint() = default;
+
 Joint::~Joint() {
   if (world) world->Remove(*this);
 }

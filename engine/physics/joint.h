@@ -32,7 +32,7 @@ class Joint : public Component {
   Vec3 ConnectedWorldAnchor() const;
 
  protected:
-  Joint() = default;
+  Joint();
   void OnEnable() override;
   void OnDisable() override;
 

@@ -86,10 +86,7 @@ bool MeshCollider::Gather(std::vector<Vec3>& points, std::vector<int>& indices) 
     indices.push_back(index + offset);
   }
   points.insert(points.end(), vertices.begin(), vertices.end());
-  if (points.empty()) {
-    Log::Error("MeshCollider on \"" + objectName + "\": no mesh (give \"mesh\" or \"vertices\")");
-    return false;
-  }
+  if (points.empty()) return false;  // no mesh yet (code that fills it after adding the collider)
   if (!convex && indices.empty()) {
     Log::Error("MeshCollider on \"" + objectName + "\": a mesh that is not convex needs triangles");
     return false;
@@ -115,6 +112,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vec3& scale) {
     hull->recalcLocalAabb();
     // Bullet pads a hull by its margin; keep the padding small so that hulls rest on surfaces.
     hull->setMargin(0.005f);
+    hull->initializePolyhedralFeatures();
     return hull;
   }
   triangleMesh = std::make_unique<btTriangleMesh>();

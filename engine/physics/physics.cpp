@@ -3,6 +3,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <LinearMath/btAabbUtil2.h>
+
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -28,9 +31,21 @@ class ClosestHit : public btCollisionWorld::ClosestRayResultCallback {
  public:
   using Resolve = Collider* (*)(const PhysicsWorld&, const btCollisionObject*, int, int);
   ClosestHit(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
-      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
+    const btVector3 d = to - from;
+    inverse = btVector3(d.x() != 0 ? 1 / d.x() : BT_LARGE_FLOAT, d.y() != 0 ? 1 / d.y() : BT_LARGE_FLOAT,
+                        d.z() != 0 ? 1 / d.z() : BT_LARGE_FLOAT);
+    sign[0] = inverse.x() < 0;
+    sign[1] = inverse.y() < 0;
+    sign[2] = inverse.z() < 0;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
+    // The broadphase hands over every object (it keeps no ray tree, so that it never allocates):
+    // boxes the ray misses, or meets beyond the closest hit so far, are skipped here.
+    const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+    btScalar entry = 0;
+    if (!btRayAabb2(m_rayFromWorld, inverse, sign, bounds, entry, 0, m_closestHitFraction)) return false;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object->getUserIndex() == physics::kOwnerCollider) {
       const auto* collider = static_cast<const Collider*>(object->getUserPointer());
@@ -55,6 +70,8 @@ class ClosestHit : public btCollisionWorld::ClosestRayResultCallback {
 
   LayerMask mask;
   bool triggers;
+  btVector3 inverse;
+  unsigned sign[3];
   const PhysicsWorld* world = nullptr;
   Resolve resolve = nullptr;
   Collider* hit = nullptr;

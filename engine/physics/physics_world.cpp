@@ -32,6 +32,12 @@ float BulletDamping(float drag, float dt) {
   return std::clamp(1 - std::pow(perStep, 1 / dt), 0.0f, 1.0f);
 }
 
+// The sweep-and-prune broadphase preallocates its handles and never allocates as objects move
+// (the tree broadphase allocates nodes whenever an object starts or stops moving). Its bounds
+// and its capacity: objects outside the bounds are clamped to its edge (still found, slowly).
+constexpr float kWorldExtent = 5000;  // metres from the origin
+constexpr unsigned kMaxObjects = 16384;
+
 float EffectiveMass(float mass) { return std::max(mass, 1e-4f); }
 
 btVector3 LinearFactor(RigidbodyConstraints c) {
@@ -66,6 +72,28 @@ btVector3 ShapeInertia(btCollisionShape& shape, float mass) {
   return inertia;
 }
 
+// Bullet has no usable cap on angular velocity. This world applies ours where a solver would:
+// after the constraints are solved and before positions are integrated, so that a joint sees the
+// whole of an impulse (a hinged ring keeps its momentum about the pivot) and no body turns
+// faster than its cap even for one step.
+class CappedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void integrateTransforms(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* r = m_nonStaticRigidBodies[i];
+      if (r->getUserIndex() != physics::kOwnerBody || r->isStaticOrKinematicObject()) continue;
+      const float limit = std::max(0.0f, static_cast<const Rigidbody*>(r->getUserPointer())->maxAngularVelocity);
+      const btVector3 w = r->getAngularVelocity();
+      const float length2 = w.length2();
+      if (length2 > limit * limit) r->setAngularVelocity(w * (limit / std::sqrt(length2)));
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+  }
+};
+
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -76,11 +104,17 @@ void Erase(std::vector<T*>& list, const T* item) {
 PhysicsWorld::PhysicsWorld() {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase = std::make_unique<bt32BitAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                                                    btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects,
+                                                    nullptr, true);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+  world = std::make_unique<CappedWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
   world->setGravity(ToBt(gravity));
+  // Polyhedra (boxes, hulls) against polyhedra and triangles are clipped face against face, which
+  // rests flat things flat; GJK alone gives one or two points and makes them creep.
+  world->getDispatchInfo().m_enableSatConvex = true;
+  world->getSolverInfo().m_numIterations = 20;
   // Static objects sleep and are re-boxed only when moved (SyncPoses), not every step.
   world->setForceUpdateAllAabbs(false);
   bodies.reserve(64);
@@ -197,6 +231,8 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* owner) {
   }
   c.object = std::move(object);
   world->addCollisionObject(c.object.get(), group, mask);
+  // The sweep-and-prune broadphase records a proxy's box only from setAabb; ray casts read it.
+  world->updateSingleAabb(c.object.get());
   if (!owner) c.object->forceActivationState(ISLAND_SLEEPING);
 }
 
@@ -284,6 +320,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
   r.setAngularFactor(AngularFactor(s.constraints));
   const bool solid = !b.solids.empty();
   world->addRigidBody(&r, solid ? physics::kGroupBody : 0, solid ? physics::kMaskBody : 0);
+  world->updateSingleAabb(&r);
   if (s.isKinematic) {
     r.forceActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -314,7 +351,17 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     b.compound->addChildShape(ToBt(c.syncedPosition, c.syncedRotation), c.shape.get());
   }
   b.compound->recalculateLocalAabb();
-  r.setCollisionShape(b.solids.empty() ? b.emptyShape.get() : static_cast<btCollisionShape*>(b.compound.get()));
+  // One collider sitting on the centre of mass (the usual case) is used as it is: Bullet's compound
+  // algorithm costs more and allocates a manifold list every step while it touches anything.
+  b.direct = b.solids.size() == 1 && glm::dot(b.solids[0]->syncedPosition, b.solids[0]->syncedPosition) < 1e-12f &&
+             std::abs(std::abs(b.solids[0]->syncedRotation.w) - 1) < 1e-7f;
+  if (b.solids.empty()) {
+    r.setCollisionShape(b.emptyShape.get());
+  } else if (b.direct) {
+    r.setCollisionShape(b.solids[0]->shape.get());
+  } else {
+    r.setCollisionShape(b.compound.get());
+  }
   const btTransform pose = objectPose * ComOffset(b.centerOfMass);
   r.setWorldTransform(pose);
   r.setInterpolationWorldTransform(pose);
@@ -543,9 +590,8 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   SyncSettingsAndShapes();
   SyncPoses();
   ApplyForces();
-  ClampAngularVelocities();
-  world->stepSimulation(dt, 0, dt);
-  ClampAngularVelocities();
+  for (Rigidbody* b : bodies) b->velocityBeforeStep = ToGlm(b->body->getLinearVelocity());
+  world->stepSimulation(dt, 0, dt);  // the angular cap is applied inside (CappedWorld)
   WriteBack();
   ++steps;
   inStep = false;
@@ -627,6 +673,7 @@ void PhysicsWorld::SyncPoses() {
     }
     if (moved) {
       b->compound->recalculateLocalAabb();
+      if (b->direct) RebuildBody(*b);  // the one collider moved off the centre: a compound now
       r.activate();
     }
     for (Collider* c : b->triggers) c->GetTransform().ClearChanged();
@@ -664,17 +711,6 @@ void PhysicsWorld::ApplyForces() {
   }
   for (Joint* j : joints) {
     if (j->constraint) j->BeforeStep(fixedDelta);
-  }
-}
-
-void PhysicsWorld::ClampAngularVelocities() {
-  for (Rigidbody* b : bodies) {
-    if (b->applied.isKinematic) continue;
-    btRigidBody& r = *b->body;
-    const float limit = std::max(0.0f, b->maxAngularVelocity);
-    const btVector3 w = r.getAngularVelocity();
-    const float length2 = w.length2();
-    if (length2 > limit * limit) r.setAngularVelocity(w * (limit / std::sqrt(length2)));
   }
 }
 

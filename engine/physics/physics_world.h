@@ -2,8 +2,9 @@
 // once per fixed step, after the components' FixedUpdate calls. One step:
 //   1. apply changed settings and shapes, re-home colliders whose parent changed, make joints;
 //   2. sync bodies and colliders that were moved through their transforms (teleports);
-//   3. apply the queued forces and clamp angular velocities;
-//   4. stepSimulation(dt, 0, dt): exactly one Bullet substep;
+//   3. apply the queued forces;
+//   4. stepSimulation(dt, 0, dt): exactly one Bullet substep, with the bodies' angular velocity
+//      caps applied after the solver and before positions are integrated;
 //   5. write dynamic bodies' poses back to their transforms;
 //   6. scan the contact manifolds for touching pairs, compare with the last step and dispatch
 //      enter / stay / exit calls (collected first, sorted by the colliders' creation order).
@@ -120,7 +121,6 @@ class PhysicsWorld : public EngineModule {
   void SyncSettingsAndShapes();
   void SyncPoses();
   void ApplyForces();
-  void ClampAngularVelocities();
   void WriteBack();
   void PlaceBodyTriggers(Rigidbody& body);
   void PoseInBody(const Collider& collider, const Rigidbody& body, Vec3& position, Quat& rotation) const;

@@ -76,9 +76,7 @@ void Rigidbody::SetVelocity(const Vec3& value) {
 Vec3 Rigidbody::AngularVelocity() const { return body ? ToGlm(body->getAngularVelocity()) : angularVelocity; }
 
 void Rigidbody::SetAngularVelocity(const Vec3& value) {
-  Vec3 w = value;
-  const float length = glm::length(w);
-  if (length > maxAngularVelocity && length > 0) w *= std::max(0.0f, maxAngularVelocity) / length;
+  const Vec3 w = value;  // capped by the next step
   angularVelocity = Mask(w, constraints, true);
   if (body && !applied.isKinematic) {
     body->setAngularVelocity(ToBt(Mask(w, applied.constraints, true)));

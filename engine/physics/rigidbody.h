@@ -97,6 +97,7 @@ class Rigidbody : public Component {
   std::unique_ptr<btCollisionShape> emptyShape;
   std::vector<Collider*> solids;    // compound children, in child order
   std::vector<Collider*> triggers;  // trigger colliders riding on this body
+  bool direct = false;              // the one solid collider's shape is the body's shape
   Applied applied;
   Vec3 centerOfMass{0};             // in the object's unscaled frame
   Vec3 localInertia{1};
@@ -111,6 +112,7 @@ class Rigidbody : public Component {
   Quat moveRotation{1, 0, 0, 0};
   // Kept while not in a world, so that values set early are not lost.
   Vec3 velocity{0}, angularVelocity{0};
+  Vec3 velocityBeforeStep{0};  // for the impact velocity of new contacts
 };
 
 }  // namespace dash

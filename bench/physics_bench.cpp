@@ -1,0 +1,230 @@
+// Physics: the cost of the fixed step for a scene the size of a level (200 static colliders, 20
+// trigger volumes, 30 bodies, a ragdoll of 11 bones, a kinematic runner crossing the triggers),
+// and heap allocations per steady frame, counted both through operator new (our code, the
+// standard library) and through Bullet's own allocator hook.
+#include <benchmark/benchmark.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+
+#include "bench/alloc_counter.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_joint.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace dash {
+namespace {
+
+std::atomic<long long> bulletAllocations{0};
+
+void* BulletAlloc(size_t size) {
+  bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void BulletFree(void* p) { std::free(p); }
+
+// Bullet's allocations go through this hook (not operator new); set before any world exists.
+[[maybe_unused]] const bool hooked = [] {
+  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  return true;
+}();
+
+class OneScene : public SceneSource {
+ public:
+  explicit OneScene(std::function<void(Scene&)> build) : build(std::move(build)) {}
+  int SceneCount() const override { return 1; }
+  std::string SceneName(int) const override { return "level"; }
+  bool BuildScene(int, Scene& scene, std::string&) override {
+    build(scene);
+    return true;
+  }
+
+ private:
+  std::function<void(Scene&)> build;
+};
+
+// Keeps the runner going along the course and the rings swinging, as play would.
+class Driver : public Component {
+ public:
+  std::vector<Rigidbody*> rings;
+  int ticks = 0;
+  void FixedUpdate() override {
+    Transform& t = GetTransform();
+    t.Translate(Vec3(0, 0, 7.5f * Time::kFixedDelta));
+    if (t.Position().z > 200) t.SetPosition(Vec3(0, 1, 0));
+    if (++ticks % 50 == 0) {
+      for (Rigidbody* ring : rings) ring->AddTorque(Vec3(ticks % 100 ? -1.55f : 1.55f, 0, 0), ForceMode::Impulse);
+    }
+  }
+};
+
+GameObject& Make(Scene& scene, const std::string& name, const Vec3& at, Transform* parent = nullptr) {
+  GameObject& object = scene.CreateObject(name, parent);
+  object.GetTransform().SetPosition(at);
+  return object;
+}
+
+void BuildLevel(Scene& scene) {
+  GameObject& ground = Make(scene, "Ground", Vec3(0, -0.5f, 100));
+  ground.AddComponent<BoxCollider>().size = Vec3(30, 1, 240);
+  // 199 more static colliders: course pieces either side of the track, some meshes.
+  for (int i = 0; i < 199; ++i) {
+    GameObject& piece = Make(scene, "Piece" + std::to_string(i), Vec3(i % 2 ? -4.0f : 4.0f, 0.5f + (i % 3), i));
+    if (i % 10 == 0) {
+      auto& mesh = piece.AddComponent<MeshCollider>();
+      mesh.mesh = "cube";
+      mesh.convex = i % 20 == 0;
+    } else if (i % 7 == 0) {
+      piece.AddComponent<SphereCollider>();
+    } else {
+      piece.AddComponent<BoxCollider>().size = Vec3(1, 1 + (i % 3), 1);
+    }
+  }
+  // 20 trigger volumes across the track.
+  for (int i = 0; i < 20; ++i) {
+    GameObject& gate = Make(scene, "Gate" + std::to_string(i), Vec3(0, 1, 5 + 10 * i));
+    auto& box = gate.AddComponent<BoxCollider>();
+    box.size = Vec3(3, 2, 1);
+    box.isTrigger = true;
+  }
+  // 30 bodies: 20 crates, 4 balls, 5 hinged rings, the kinematic runner.
+  for (int i = 0; i < 20; ++i) {
+    GameObject& crate = Make(scene, "Crate" + std::to_string(i), Vec3(-2 + (i % 5), 0.5f + 1.1f * (i / 5), 150 + (i % 3)));
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+  }
+  for (int i = 0; i < 4; ++i) {
+    GameObject& ball = Make(scene, "Ball" + std::to_string(i), Vec3(-1.5f + i, 0.5f, 20 + 30 * i));
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<Rigidbody>().angularDrag = 0;
+  }
+  GameObject& runner = Make(scene, "Runner", Vec3(0, 1, 0));
+  auto& runnerBody = runner.AddComponent<Rigidbody>();
+  runnerBody.isKinematic = true;
+  runner.AddComponent<CapsuleCollider>().height = 1.8f;
+  auto& driver = runner.AddComponent<Driver>();
+  for (int i = 0; i < 5; ++i) {
+    GameObject& ring = Make(scene, "Ring" + std::to_string(i), Vec3(0, 3, 60 + 4 * i));
+    auto& box = ring.AddComponent<BoxCollider>();
+    box.size = Vec3(0.8f, 0.8f, 0.1f);
+    box.isTrigger = true;
+    auto& body = ring.AddComponent<Rigidbody>();
+    body.maxAngularVelocity = 3;
+    auto& hinge = ring.AddComponent<HingeJoint>();
+    hinge.anchor = Vec3(0, 2, 0);
+    driver.rings.push_back(&body);
+  }
+  // A ragdoll of 11 bones: pelvis, spine, head, two arms and two legs of two bones each.
+  struct Bone {
+    const char* name;
+    int parent;
+    Vec3 at;
+    Vec3 anchor;  // local, toward the parent
+    bool hinge;
+  };
+  const Bone bones[] = {
+      {"Pelvis", -1, {0, 1.0f, 170}, {0, 0, 0}, false},   {"Spine", 0, {0, 1.4f, 170}, {0, -0.2f, 0}, false},
+      {"Head", 1, {0, 1.8f, 170}, {0, -0.2f, 0}, false},  {"ArmL", 1, {-0.4f, 1.5f, 170}, {0.2f, 0, 0}, false},
+      {"ForearmL", 3, {-0.8f, 1.5f, 170}, {0.2f, 0, 0}, true}, {"ArmR", 1, {0.4f, 1.5f, 170}, {-0.2f, 0, 0}, false},
+      {"ForearmR", 5, {0.8f, 1.5f, 170}, {-0.2f, 0, 0}, true}, {"ThighL", 0, {-0.2f, 0.6f, 170}, {0, 0.2f, 0}, false},
+      {"ShinL", 7, {-0.2f, 0.2f, 170}, {0, 0.2f, 0}, true},    {"ThighR", 0, {0.2f, 0.6f, 170}, {0, 0.2f, 0}, false},
+      {"ShinR", 9, {0.2f, 0.2f, 170}, {0, 0.2f, 0}, true},
+  };
+  std::vector<Rigidbody*> made;
+  for (const Bone& bone : bones) {
+    GameObject& object = Make(scene, bone.name, bone.at + Vec3(0, 1, 0));
+    auto& capsule = object.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.08f;
+    capsule.height = 0.4f;
+    capsule.direction = std::abs(bone.anchor.x) > 0 ? CapsuleDirection::X : CapsuleDirection::Y;
+    auto& body = object.AddComponent<Rigidbody>();
+    body.drag = 0.05f;
+    body.angularDrag = 0.85f;
+    if (bone.parent >= 0) {
+      if (bone.hinge) {
+        auto& joint = object.AddComponent<HingeJoint>();
+        joint.connectedBody = made[static_cast<size_t>(bone.parent)];
+        joint.anchor = bone.anchor;
+        joint.useLimits = true;
+        joint.limits = {-90, 0};
+      } else {
+        auto& joint = object.AddComponent<CharacterJoint>();
+        joint.connectedBody = made[static_cast<size_t>(bone.parent)];
+        joint.anchor = bone.anchor;
+        joint.axis = glm::normalize(-bone.anchor);
+      }
+    }
+    made.push_back(&body);
+  }
+}
+
+void BM_PhysicsFrame(benchmark::State& state) {
+  Log::SetEcho(false);
+  Engine engine;
+  PhysicsWorld& physics = engine.AddModule(std::make_unique<PhysicsWorld>());
+  OneScene level(BuildLevel);
+  engine.SetSceneSource(&level);
+  std::string error;
+  if (!engine.LoadSceneNow(0, error)) state.SkipWithError(error.c_str());
+  const float frame = static_cast<float>(state.range(0)) / 1000000.0f;
+  // Warm: the ragdoll and crates settle, the runner has crossed every gate once, buffers grew.
+  for (int i = 0; i < 2000; ++i) engine.Frame(frame);
+
+  // Counted around the frame only: the benchmark loop itself may allocate once when it starts.
+  long long allocations = 0, bulletAllocated = 0;
+  const int stepsBefore = physics.StepCount();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const long long before = bench::Allocations(), bulletBefore = bulletAllocations.load();
+    engine.Frame(frame);
+    allocations += bench::Allocations() - before;
+    bulletAllocated += bulletAllocations.load() - bulletBefore;
+    ++frames;
+  }
+  const double n = static_cast<double>(std::max<int64_t>(frames, 1));
+  state.counters["steps_per_frame"] = (physics.StepCount() - stepsBefore) / n;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+  state.counters["bullet_allocs_per_frame"] = static_cast<double>(bulletAllocated) / n;
+  state.counters["bodies"] = physics.BodyCount();
+  state.counters["colliders"] = physics.ColliderCount();
+  state.counters["touching"] = physics.TouchingPairCount();
+  if (allocations + bulletAllocated != 0) state.SkipWithError("a steady frame allocated on the heap");
+}
+// One physics step per frame (0.02 s), and the real headless frame (1/60 s: 5 steps in 6 frames).
+BENCHMARK(BM_PhysicsFrame)->Arg(20000)->Arg(16667)->Unit(benchmark::kMicrosecond);
+
+// A ray from the camera's place through the course, as a touch on a climbing hold casts.
+void BM_Raycast(benchmark::State& state) {
+  Log::SetEcho(false);
+  Engine engine;
+  PhysicsWorld& physics = engine.AddModule(std::make_unique<PhysicsWorld>());
+  OneScene level(BuildLevel);
+  engine.SetSceneSource(&level);
+  std::string error;
+  if (!engine.LoadSceneNow(0, error)) state.SkipWithError(error.c_str());
+  for (int i = 0; i < 10; ++i) engine.Frame(Time::kFixedDelta);
+  const Ray ray{Vec3(0, 3, -10), glm::normalize(Vec3(0.05f, -0.02f, 1))};
+  int hits = 0;
+  for (auto _ : state) {
+    RaycastHit hit;
+    hits += physics.Raycast(ray, Physics::kInfinity, LayerMask::DefaultRaycastLayers(), hit) ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hit"] = hits > 0 ? 1 : 0;
+}
+BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace dash
+
+BENCHMARK_MAIN();

@@ -1,0 +1,269 @@
+// Trigger and contact calls: who gets them, exactly once on entry and exit, stay every step, the
+// pair ended by disabling, deactivating or destroying one side, and handlers that change the
+// world from inside a call.
+#include <gtest/gtest.h>
+
+#include "tests/physics/physics_fixture.h"
+
+namespace dash::test {
+namespace {
+
+// A kinematic runner carried through a static trigger by its transform.
+TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformEntersAndLeavesAStaticTriggerOnce) {
+  BoxCollider& gate = StaticBox("Gate", Vec3(0, 1, 5), Vec3(4, 2, 1), true);
+  auto& gateLog = gate.GetGameObject().AddComponent<ContactRecorder>();
+  Rigidbody& runner = BoxBody("Runner", Vec3(0, 1, 0), Vec3(0.6f, 1.8f, 0.6f), 1, true);
+  auto& runnerLog = runner.GetGameObject().AddComponent<ContactRecorder>();
+  int stepsInside = 0;
+  for (int i = 0; i < 100; ++i) {  // 10 m at 0.1 m per step
+    runner.GetTransform().Translate(Vec3(0, 0, 0.1f));
+    const int before = gateLog.triggerStay;
+    Steps(1);
+    if (gateLog.triggerStay > before) ++stepsInside;
+  }
+  EXPECT_EQ(gateLog.calls, (std::vector<std::string>{"TriggerEnter Runner", "TriggerExit Runner"}));
+  EXPECT_EQ(runnerLog.calls, (std::vector<std::string>{"TriggerEnter Gate", "TriggerExit Gate"}));
+  // Inside for the gate's depth plus the runner's: 1.6 m, about 16 steps.
+  EXPECT_GE(stepsInside, 13);
+  EXPECT_LE(stepsInside, 18);
+  EXPECT_EQ(gateLog.collisionEnter + runnerLog.collisionEnter, 0) << "triggers make no contacts";
+}
+
+TEST_F(PhysicsTest, TriggerPairsFollowTheRules) {
+  struct Case {
+    const char* what;
+    bool triggerHasBody, triggerKinematic;
+    bool otherHasBody, otherKinematic, otherIsTrigger;
+    bool reports;
+  };
+  const Case cases[] = {
+      {"static trigger, static collider", false, false, false, false, false, false},
+      {"static trigger, kinematic body", false, false, true, true, false, true},
+      {"static trigger, dynamic body", false, false, true, false, false, true},
+      {"kinematic trigger, static collider", true, true, false, false, false, true},
+      {"kinematic trigger, kinematic body", true, true, true, true, false, true},
+      {"two triggers on bodies", true, true, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnterEmpty();
+    auto make = [&](const char* name, const Vec3& at, bool hasBody, bool kinematic, bool trigger) -> GameObject& {
+      GameObject& object = Object(name, at);
+      object.SetActive(false);
+      auto& box = object.AddComponent<BoxCollider>();
+      box.isTrigger = trigger;
+      if (hasBody) {
+        auto& body = object.AddComponent<Rigidbody>();
+        body.isKinematic = kinematic;
+        body.useGravity = false;
+      }
+      object.AddComponent<ContactRecorder>();
+      object.SetActive(true);
+      return object;
+    };
+    GameObject& trigger = make("Trigger", Vec3(0), c.triggerHasBody, c.triggerKinematic, true);
+    GameObject& other = make("Other", Vec3(0.5f, 0, 0), c.otherHasBody, c.otherKinematic, c.otherIsTrigger);
+    Steps(3);
+    const int expected = c.reports ? 1 : 0;
+    EXPECT_EQ(trigger.GetComponent<ContactRecorder>()->triggerEnter, expected);
+    EXPECT_EQ(other.GetComponent<ContactRecorder>()->triggerEnter, expected);
+    EXPECT_EQ(trigger.GetComponent<ContactRecorder>()->triggerStay, 2 * expected);
+  }
+}
+
+TEST_F(PhysicsTest, LeavingTheWorldInsideATriggerEndsThePairAndComingBackEntersOnce) {
+  enum class How { DisableCollider, DeactivateObject, DisableBody, DestroyObject };
+  struct Case {
+    const char* what;
+    How how;
+  };
+  const Case cases[] = {{"disable collider", How::DisableCollider},
+                        {"deactivate object", How::DeactivateObject},
+                        {"disable rigid body", How::DisableBody},
+                        {"destroy object", How::DestroyObject}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnterEmpty();
+    BoxCollider& zone = StaticBox("Zone", Vec3(0), Vec3(4), true);
+    auto& zoneLog = zone.GetGameObject().AddComponent<ContactRecorder>();
+    Rigidbody& visitor = BoxBody("Visitor", Vec3(0), Vec3(1), 1, true);
+    BoxCollider& visitorBox = *visitor.GetComponent<BoxCollider>();
+    Steps(3);
+    ASSERT_EQ(zoneLog.calls, (std::vector<std::string>{"TriggerEnter Visitor"}));
+
+    switch (c.how) {
+      case How::DisableCollider: visitorBox.SetEnabled(false); break;
+      case How::DeactivateObject: visitor.GetGameObject().SetActive(false); break;
+      case How::DisableBody: visitor.SetEnabled(false); break;
+      case How::DestroyObject: engine.Destroy(visitor.GetGameObject()); break;
+    }
+    Steps(3);
+    if (c.how == How::DisableBody) {
+      // Without its body the box is static: a static trigger does not see static colliders.
+      EXPECT_EQ(zoneLog.calls, (std::vector<std::string>{"TriggerEnter Visitor", "TriggerExit Visitor"}));
+      visitor.SetEnabled(true);
+    } else if (c.how == How::DestroyObject) {
+      EXPECT_EQ(zoneLog.calls, (std::vector<std::string>{"TriggerEnter Visitor", "TriggerExit Visitor"}));
+      continue;
+    } else {
+      EXPECT_EQ(zoneLog.calls, (std::vector<std::string>{"TriggerEnter Visitor", "TriggerExit Visitor"}));
+      if (c.how == How::DisableCollider) visitorBox.SetEnabled(true);
+      if (c.how == How::DeactivateObject) visitor.GetGameObject().SetActive(true);
+    }
+    Steps(5);
+    EXPECT_EQ(zoneLog.calls,
+              (std::vector<std::string>{"TriggerEnter Visitor", "TriggerExit Visitor", "TriggerEnter Visitor"}));
+  }
+}
+
+TEST_F(PhysicsTest, DisablingAndEnablingWithinOneFrameStillGivesOneExitAndOneEntry) {
+  BoxCollider& zone = StaticBox("Zone", Vec3(0), Vec3(4), true);
+  auto& zoneLog = zone.GetGameObject().AddComponent<ContactRecorder>();
+  Rigidbody& visitor = BoxBody("Visitor", Vec3(0), Vec3(1), 1, true);
+  Steps(2);
+  BoxCollider& box = *visitor.GetComponent<BoxCollider>();
+  box.SetEnabled(false);
+  box.SetEnabled(true);
+  Steps(3);
+  EXPECT_EQ(zoneLog.calls,
+            (std::vector<std::string>{"TriggerEnter Visitor", "TriggerExit Visitor", "TriggerEnter Visitor"}));
+}
+
+TEST_F(PhysicsTest, ContactWithTheGroundEntersOnceStaysAndExitsWhenLifted) {
+  BoxCollider& ground = StaticBox("Ground");
+  auto& groundLog = ground.GetGameObject().AddComponent<ContactRecorder>();
+  Rigidbody& box = BoxBody("Box", Vec3(0, 1.5f, 0));
+  auto& boxLog = box.GetGameObject().AddComponent<ContactRecorder>();
+  Steps(150);
+  EXPECT_EQ(boxLog.calls, (std::vector<std::string>{"CollisionEnter Ground"}));
+  EXPECT_EQ(groundLog.calls, (std::vector<std::string>{"CollisionEnter Box"}));
+  EXPECT_GT(boxLog.collisionStay, 100);
+  EXPECT_EQ(boxLog.collisionStay, groundLog.collisionStay);
+
+  // What the box is told about the ground.
+  const Collision& seen = boxLog.lastCollision;
+  EXPECT_EQ(seen.collider, &ground);
+  EXPECT_EQ(seen.rigidbody, nullptr);
+  EXPECT_EQ(seen.gameObject, &ground.GetGameObject());
+  ASSERT_GT(seen.contactCount, 0);
+  for (const ContactPoint& p : seen) {
+    EXPECT_NEAR(p.normal.y, 1, 1e-3f) << "from the ground toward the box";
+    EXPECT_NEAR(p.point.y, 0, 0.02f);
+    EXPECT_LE(p.separation, PhysicsWorld::kTouchDistance);
+  }
+  // And the ground about the box.
+  ASSERT_GT(groundLog.lastCollision.contactCount, 0);
+  EXPECT_EQ(groundLog.lastCollision.rigidbody, &box);
+  EXPECT_NEAR(groundLog.lastCollision.contacts[0].normal.y, -1, 1e-3f);
+
+  box.SetPosition(Vec3(0, 5, 0));
+  Steps(2);
+  EXPECT_EQ(boxLog.calls, (std::vector<std::string>{"CollisionEnter Ground", "CollisionExit Ground"}));
+  EXPECT_EQ(groundLog.calls, (std::vector<std::string>{"CollisionEnter Box", "CollisionExit Box"}));
+  EXPECT_EQ(boxLog.lastCollision.contactCount, 0);
+}
+
+TEST_F(PhysicsTest, ContactReportsTheRelativeVelocityOfTheImpact) {
+  StaticBox("Ground");
+  Rigidbody& box = BoxBody("Box", Vec3(0, 0.6f, 0));
+  box.SetVelocity(Vec3(0, -4, 0));
+  auto& log = box.GetGameObject().AddComponent<ContactRecorder>();
+  Collision atImpact;
+  log.onCollisionEnter = [&](const Collision& c) { atImpact = c; };
+  Steps(5);
+  ASSERT_EQ(log.collisionEnter, 1);
+  // Other (the still ground) minus self (falling at 4 m/s and a little more when it struck).
+  EXPECT_GT(atImpact.relativeVelocity.y, 4);
+  EXPECT_LT(atImpact.relativeVelocity.y, 4.6f);
+  EXPECT_NEAR(atImpact.relativeVelocity.x, 0, 1e-4f);
+}
+
+TEST_F(PhysicsTest, KinematicAgainstStaticMakesNoContact) {
+  StaticBox("Ground");
+  Rigidbody& held = BoxBody("Held", Vec3(0, 0.4f, 0), Vec3(1), 1, true);
+  auto& log = held.GetGameObject().AddComponent<ContactRecorder>();
+  Steps(5);
+  EXPECT_EQ(log.collisionEnter, 0);
+  held.SetKinematic(false);
+  Steps(5);
+  EXPECT_EQ(log.collisionEnter, 1) << "dynamic now: the contact counts";
+}
+
+TEST_F(PhysicsTest, CallsReachTheBodysObjectForCollidersOnChildren) {
+  BoxCollider& zone = StaticBox("Zone", Vec3(0, 1, 0), Vec3(2), true);
+  auto& zoneLog = zone.GetGameObject().AddComponent<ContactRecorder>();
+  GameObject& runner = Object("Runner", Vec3(0, 5, 0));
+  runner.SetActive(false);
+  auto& body = runner.AddComponent<Rigidbody>();
+  body.isKinematic = true;
+  auto& runnerLog = runner.AddComponent<ContactRecorder>();
+  GameObject& hand = Object("Hand", Vec3(0, 5, 0), &runner.GetTransform());
+  hand.AddComponent<SphereCollider>().radius = 0.2f;
+  auto& handLog = hand.AddComponent<ContactRecorder>();
+  runner.SetActive(true);
+  Steps(1);
+  body.GetTransform().SetPosition(Vec3(0, 1, 0));
+  Steps(2);
+  EXPECT_EQ(zoneLog.calls, (std::vector<std::string>{"TriggerEnter Hand"}));
+  EXPECT_EQ(handLog.calls, (std::vector<std::string>{"TriggerEnter Zone"}));
+  EXPECT_EQ(runnerLog.calls, (std::vector<std::string>{"TriggerEnter Zone"}));
+}
+
+TEST_F(PhysicsTest, TriggerRidingOnABodyMovesWithIt) {
+  // A swing ring: a dynamic body whose only collider is a trigger.
+  Rigidbody& ring = BoxBody("Ring", Vec3(0, 5, 0));
+  ring.GetComponent<BoxCollider>()->isTrigger = true;
+  auto& ringLog = ring.GetGameObject().AddComponent<ContactRecorder>();
+  StaticBox("Floor", Vec3(0, 0, 0), Vec3(4, 0.2f, 4));
+  Steps(60);
+  EXPECT_LT(ring.GetTransform().Position().y, 0) << "a trigger does not hold the body up";
+  EXPECT_EQ(ringLog.calls, (std::vector<std::string>{"TriggerEnter Floor", "TriggerExit Floor"}));
+}
+
+TEST_F(PhysicsTest, HandlersMayDestroyDeactivateAndDisableDuringCalls) {
+  BoxCollider& zone = StaticBox("Zone", Vec3(0), Vec3(6), true);
+  auto& zoneLog = zone.GetGameObject().AddComponent<ContactRecorder>();
+  Rigidbody& a = BoxBody("A", Vec3(-1, 0, 0), Vec3(1), 1, true);
+  Rigidbody& b = BoxBody("B", Vec3(1, 0, 0), Vec3(1), 1, true);
+  Rigidbody& c = BoxBody("C", Vec3(0, 1.5f, 0), Vec3(1), 1, true);
+  zoneLog.onTriggerEnter = [&](Collider& other) {
+    const std::string& name = other.GetGameObject().Name();
+    if (name == "A") engine.Destroy(b.GetGameObject());
+    if (name == "B") c.GetGameObject().SetActive(false);
+    if (name == "C") zone.SetEnabled(false);
+  };
+  Steps(3);
+  // All three entries were collected before any handler ran, so all three are told; the
+  // handlers' changes then end pairs: C deactivated, the zone disabled.
+  EXPECT_EQ(zoneLog.triggerEnter, 3);
+  EXPECT_EQ(zoneLog.triggerExit, 3);
+  EXPECT_FALSE(zone.InWorld());
+  EXPECT_EQ(physics->TouchingPairCount(), 0);
+  Steps(3);
+  EXPECT_EQ(zoneLog.triggerEnter, 3);
+  (void)a;
+}
+
+TEST_F(PhysicsTest, ExitsAreNotSentIntoASceneThatIsUnloading) {
+  BoxCollider& zone = StaticBox("Zone", Vec3(0), Vec3(4), true);
+  auto& zoneLog = zone.GetGameObject().AddComponent<ContactRecorder>();
+  BoxBody("Visitor", Vec3(0), Vec3(1), 1, true);
+  Steps(2);
+  int exitsAtUnload = -1;
+  zoneLog.onTriggerEnter = nullptr;
+  struct Watch : Component {
+    ContactRecorder* log;
+    int* out;
+    void OnDisable() override { *out = log->triggerExit; }
+  };
+  auto& watch = zone.GetGameObject().AddComponent<Watch>();
+  watch.log = &zoneLog;
+  watch.out = &exitsAtUnload;
+  EnterEmpty();
+  EXPECT_EQ(exitsAtUnload, 0);
+  EXPECT_EQ(physics->ColliderCount(), 0);
+  EXPECT_EQ(physics->BodyCount(), 0);
+}
+
+}  // namespace
+}  // namespace dash::test

@@ -1,0 +1,190 @@
+// Joints: a swing ring on a hinge about X, hinge limits, and a ragdoll of capsules held by
+// character joints.
+#include <gtest/gtest.h>
+
+#include "engine/physics/character_joint.h"
+#include "engine/physics/hinge_joint.h"
+#include "tests/physics/physics_fixture.h"
+
+namespace dash::test {
+namespace {
+
+class JointTest : public PhysicsTest {
+ protected:
+  // A ring hanging 2 m below a hinge about world X at the origin; its collider is a trigger.
+  Rigidbody& Ring(HingeJoint** hingeOut = nullptr) {
+    GameObject& ring = Object("Ring", Vec3(0, -2, 0));
+    ring.SetActive(false);
+    auto& box = ring.AddComponent<BoxCollider>();
+    box.size = Vec3(0.8f, 0.8f, 0.1f);
+    box.isTrigger = true;
+    auto& body = ring.AddComponent<Rigidbody>();
+    auto& hinge = ring.AddComponent<HingeJoint>();
+    hinge.anchor = Vec3(0, 2, 0);
+    hinge.axis = Vec3(1, 0, 0);
+    ring.SetActive(true);
+    if (hingeOut) *hingeOut = &hinge;
+    return body;
+  }
+};
+
+TEST_F(JointTest, NegativeTorqueImpulseAboutXSwingsAHangingRingTowardPlusZ) {
+  struct Case {
+    float impulse;
+    float zSign;
+  };
+  const Case cases[] = {{-1.55f, 1}, {1.55f, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.impulse);
+    EnterEmpty();
+    HingeJoint* hinge = nullptr;
+    Rigidbody& ring = Ring(&hinge);
+    Steps(2);
+    ASSERT_TRUE(hinge->IsJoined());
+    ring.AddTorque(Vec3(c.impulse, 0, 0), ForceMode::Impulse);
+    EXPECT_EQ(ring.AngularVelocity().x, 0) << "the impulse waits for the next step";
+    Steps(1);
+    EXPECT_EQ(std::signbit(ring.AngularVelocity().x), c.impulse < 0);
+    float farthest = 0;
+    for (int i = 0; i < 20; ++i) {
+      Steps(1);
+      const Vec3 p = ring.GetTransform().Position();
+      EXPECT_NEAR(glm::length(p), 2, 0.02f) << "stays on its circle about the pivot";
+      EXPECT_NEAR(p.x, 0, 1e-3f) << "turns about X only";
+      if (std::abs(p.z) > std::abs(farthest)) farthest = p.z;
+    }
+    EXPECT_GT(farthest * c.zSign, 0.1f);
+  }
+}
+
+TEST_F(JointTest, HingedRingSwingsBackUnderGravityAndRespectsItsCap) {
+  Rigidbody& ring = Ring();
+  ring.maxAngularVelocity = 3;
+  Steps(1);
+  ring.AddTorque(Vec3(-50, 0, 0), ForceMode::Impulse);
+  float fastest = 0;
+  for (int i = 0; i < 200; ++i) {
+    Steps(1);
+    fastest = std::max(fastest, glm::length(ring.AngularVelocity()));
+  }
+  EXPECT_LE(fastest, 3 + 1e-3f);
+  EXPECT_LT(ring.GetTransform().Position().y, 0) << "still hanging below the pivot";
+}
+
+TEST_F(JointTest, HingeLimitsStopTheSwing) {
+  // Without gravity the ring turns the way it was pushed until a limit stops it; it never gets
+  // past either limit by more than the joint's softness.
+  struct Case {
+    JointLimits limits;
+    float impulse;  // about X
+    float reach;    // the angle reached in the pushed direction, degrees
+  };
+  const Case cases[] = {
+      {{-20, 20}, -10, -20}, {{-20, 20}, 10, 20}, {{0, 30}, -10, 0}, {{-30, 0}, 10, 0}, {{-90, 90}, 10, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.impulse);
+    EnterEmpty();
+    HingeJoint* hinge = nullptr;
+    Rigidbody& ring = Ring(&hinge);
+    hinge->useLimits = true;
+    hinge->limits = c.limits;
+    ring.maxAngularVelocity = 20;
+    ring.SetUseGravity(false);
+    Steps(1);
+    ring.AddTorque(Vec3(c.impulse, 0, 0), ForceMode::Impulse);
+    float lowest = 0, highest = 0;
+    for (int i = 0; i < 100; ++i) {
+      Steps(1);
+      lowest = std::min(lowest, hinge->Angle());
+      highest = std::max(highest, hinge->Angle());
+    }
+    EXPECT_GE(lowest, c.limits.min - 4);
+    EXPECT_LE(highest, c.limits.max + 4);
+    EXPECT_NEAR(c.impulse < 0 ? lowest : highest, c.reach, 4);
+  }
+}
+
+TEST_F(JointTest, HingeAngleFollowsTheRightHandRuleAboutItsAxis) {
+  HingeJoint* hinge = nullptr;
+  Rigidbody& ring = Ring(&hinge);
+  ring.SetUseGravity(false);
+  Steps(1);
+  ring.AddTorque(Vec3(4, 0, 0), ForceMode::Impulse);  // about 1 rad/s about the pivot
+  Steps(10);
+  EXPECT_GT(hinge->Angle(), 5);
+  EXPECT_LT(hinge->Angle(), 20);
+  EXPECT_LT(ring.GetTransform().Position().z, 0) << "positive about X swings the bottom toward -Z";
+}
+
+TEST_F(JointTest, RagdollOfCapsulesFallsAndStaysJoined) {
+  StaticBox("Ground");
+  // A chain of five capsules standing on each other, each joined to the one below.
+  std::vector<Rigidbody*> bones;
+  std::vector<CharacterJoint*> joints;
+  for (int i = 0; i < 5; ++i) {
+    GameObject& bone = Object("Bone" + std::to_string(i), Vec3(0, 3 + 0.6f * i, 0));
+    bone.SetActive(false);
+    auto& capsule = bone.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.12f;
+    capsule.height = 0.6f;
+    auto& body = bone.AddComponent<Rigidbody>();
+    body.drag = 0.05f;
+    body.angularDrag = 0.85f;
+    if (i > 0) {
+      auto& joint = bone.AddComponent<CharacterJoint>();
+      joint.connectedBody = bones.back();
+      joint.anchor = Vec3(0, -0.3f, 0);
+      joint.axis = Vec3(0, 1, 0);
+      joint.swingAxis = Vec3(1, 0, 0);
+      joints.push_back(&joint);
+    }
+    bone.SetActive(true);
+    bones.push_back(&body);
+  }
+  // A push, so that it folds instead of standing.
+  bones.back()->AddForce(Vec3(2, 0, 1), ForceMode::VelocityChange);
+  float worstGap = 0, lastGap = 0;
+  for (int i = 0; i < 200; ++i) {
+    Steps(1);
+    lastGap = 0;
+    for (CharacterJoint* joint : joints) {
+      ASSERT_TRUE(joint->IsJoined());
+      lastGap = std::max(lastGap, glm::distance(joint->WorldAnchor(), joint->ConnectedWorldAnchor()));
+    }
+    worstGap = std::max(worstGap, lastGap);
+  }
+  EXPECT_LT(worstGap, 0.1f) << "even at the impact";
+  EXPECT_LT(lastGap, 0.02f) << "at rest";
+  EXPECT_LT(bones.back()->GetTransform().Position().y, 1.5f) << "it fell";
+  for (Rigidbody* bone : bones) EXPECT_GT(bone->GetTransform().Position().y, 0) << "not through the ground";
+}
+
+TEST_F(JointTest, JointWaitsForItsConnectedBodyAndLetsGoWhenItLeaves) {
+  GameObject& anchor = Object("Anchor", Vec3(0, 5, 0));
+  anchor.SetActive(false);
+  auto& anchorBody = anchor.AddComponent<Rigidbody>();
+  anchorBody.isKinematic = true;
+  anchor.AddComponent<SphereCollider>();
+  GameObject& weight = Object("Weight", Vec3(0, 4, 0));
+  weight.SetActive(false);
+  weight.AddComponent<SphereCollider>().radius = 0.2f;
+  weight.AddComponent<Rigidbody>();
+  auto& joint = weight.AddComponent<HingeJoint>();
+  joint.connectedBody = &anchorBody;
+  joint.anchor = Vec3(0, 1, 0);
+  weight.SetActive(true);
+  Steps(5);
+  EXPECT_FALSE(joint.IsJoined()) << "the connected body is not in the world yet";
+  anchor.SetActive(true);
+  Steps(30);
+  EXPECT_TRUE(joint.IsJoined());
+  EXPECT_NEAR(weight.GetTransform().Position().y, 4, 0.2f);
+  anchor.SetActive(false);
+  EXPECT_FALSE(joint.IsJoined());
+  Steps(30);
+  EXPECT_LT(weight.GetTransform().Position().y, 3);
+}
+
+}  // namespace
+}  // namespace dash::test
