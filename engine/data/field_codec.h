@@ -282,6 +282,18 @@ TypeBuilder<T>& TypeBuilder<T>::Operation(std::string name, R (T::*method)()) {
 }
 
 template <class T>
+template <class R>
+TypeBuilder<T>& TypeBuilder<T>::Operation(std::string name, R (T::*method)() const) {
+  OperationInfo op;
+  op.name = std::move(name);
+  op.invoke = [method](Tracked& target, const Argument&) {
+    if (const T* typed = dynamic_cast<const T*>(&target)) (typed->*method)();
+  };
+  info.operations.push_back(std::move(op));
+  return *this;
+}
+
+template <class T>
 template <class R, class A>
 TypeBuilder<T>& TypeBuilder<T>::Operation(std::string name, R (T::*method)(A)) {
   OperationInfo op;

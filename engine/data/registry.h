@@ -114,6 +114,8 @@ class TypeBuilder {
 
   template <class R>
   TypeBuilder& Operation(std::string name, R (T::*method)());
+  template <class R>
+  TypeBuilder& Operation(std::string name, R (T::*method)() const);
   template <class R, class A>
   TypeBuilder& Operation(std::string name, R (T::*method)(A));
 

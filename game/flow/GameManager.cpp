@@ -288,7 +288,8 @@ REGISTER_COMPONENT(GameManager) {
       .Operation("RagdollDeath", &GameManager::RagdollDeath)
       .Operation("DefeatedGameOver", &GameManager::DefeatedGameOver)
       .Operation("RespawnPlayer", &GameManager::RespawnPlayer)
-      .Operation("ShowTryAgainPanel", &GameManager::ShowTryAgainPanel);
+      .Operation("ShowTryAgainPanel", &GameManager::ShowTryAgainPanel)
+      .Operation("LoadCurrentMiniGameInfo", &GameManager::LoadCurrentMiniGameInfo);
 }
 
 }  // namespace dash

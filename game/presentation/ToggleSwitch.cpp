@@ -89,7 +89,9 @@ REGISTER_COMPONENT(ToggleSwitch) {
       .Operation("Toggle", &ToggleSwitch::Toggle)
       .Operation("SetOn", &ToggleSwitch::SetOn)
       .Operation("SetOff", &ToggleSwitch::SetOff)
-      .Operation("SetToggle", &ToggleSwitch::SetToggle);
+      .Operation("SetToggle", &ToggleSwitch::SetToggle)
+      .Operation("GetToggleType", &ToggleSwitch::GetToggleType)
+      .Operation("VibrateForFail", &ToggleSwitch::VibrateForFail);
 }
 
 }  // namespace dash
