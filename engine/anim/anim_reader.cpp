@@ -4,30 +4,6 @@
 
 namespace dash::anim {
 
-void DataReader::Fail(const std::string& message) {
-  std::string where = file;
-  if (!path.empty()) {
-    where += ": ";
-    for (size_t i = 0; i < path.size(); ++i) {
-      if (i > 0 && path[i][0] != '[') where += '.';
-      where += path[i];
-    }
-  }
-  errors.push_back(where + ": " + message);
-}
-
-std::string DataReader::Errors() const {
-  std::string all;
-  for (const std::string& e : errors) {
-    if (!all.empty()) all += '\n';
-    all += e;
-  }
-  return all;
-}
-
-void DataReader::Push(std::string_view key) { path.emplace_back(key); }
-void DataReader::Push(size_t index) { path.push_back("[" + std::to_string(index) + "]"); }
-
 void DataReader::CheckKeys(const nlohmann::json& object, std::initializer_list<std::string_view> known) {
   if (!object.is_object()) return;
   for (auto it = object.begin(); it != object.end(); ++it) {

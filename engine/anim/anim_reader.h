@@ -3,6 +3,7 @@
 // the caller gets the list of errors and refuses the file.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -11,21 +12,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
+#include "engine/data/data_place.h"
 
 namespace dash::anim {
 
-class DataReader {
+class DataReader : public DataPlace {
  public:
-  explicit DataReader(std::string file) : file(std::move(file)) {}
+  explicit DataReader(std::string file) : DataPlace(std::move(file)) {}
 
-  void Fail(const std::string& message);
-  bool Failed() const { return !errors.empty(); }
   // All errors, one a line: "levels/anim/runner.json: states[2].clip: no clip named \"jog\"".
-  std::string Errors() const;
-
-  void Push(std::string_view key);
-  void Push(size_t index);
-  void Pop() { path.pop_back(); }
+  std::string Errors() const { return ErrorText(SIZE_MAX); }
 
   // Reports every key of `object` that is not in `known`.
   void CheckKeys(const nlohmann::json& object, std::initializer_list<std::string_view> known);
@@ -37,29 +33,10 @@ class DataReader {
   bool String(const nlohmann::json& object, std::string_view key, std::string& out);
   bool Floats(const nlohmann::json& object, std::string_view key, float* out, int count);
 
-  const std::string& File() const { return file; }
-  // Takes over the errors of another file's reader (a clip file named by a controller).
-  void Take(const DataReader& other) { errors.insert(errors.end(), other.errors.begin(), other.errors.end()); }
-
  private:
   const nlohmann::json* Find(const nlohmann::json& object, std::string_view key);
-
-  std::string file;
-  std::vector<std::string> path;
-  std::vector<std::string> errors;
 };
 
-// Pushes a key or index for the lifetime of a scope.
-class At {
- public:
-  template <class K>
-  At(DataReader& reader, K key) : reader(reader) { reader.Push(key); }
-  ~At() { reader.Pop(); }
-  At(const At&) = delete;
-  At& operator=(const At&) = delete;
-
- private:
-  DataReader& reader;
-};
+using dash::At;
 
 }  // namespace dash::anim

@@ -7,26 +7,6 @@
 
 namespace dash {
 
-void ReadContext::Fail(const std::string& message) { errors.push_back(Where() + ": " + message); }
-
-std::string ReadContext::Where() const {
-  std::string where = fileName;
-  std::string place;
-  for (const std::string& part : path) {
-    if (!part.empty() && part[0] == '[') {
-      place += part;
-    } else {
-      if (!place.empty()) place += '.';
-      place += part;
-    }
-  }
-  if (!place.empty()) where += (where.empty() ? "" : ": ") + place;
-  return where;
-}
-
-void ReadContext::Push(std::string key) { path.push_back(std::move(key)); }
-void ReadContext::Push(size_t index) { path.push_back("[" + std::to_string(index) + "]"); }
-
 std::string JsonKindName(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::null: return "null";

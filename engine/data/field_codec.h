@@ -14,43 +14,21 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/tracked.h"
+#include "engine/data/data_place.h"
 #include "engine/data/registry.h"
 
 namespace dash {
 
-// Reading state: the place in the file (for messages), errors, and references to resolve later.
-class ReadContext {
+// Reading state: the place in the file and the errors (DataPlace), and references to resolve later.
+class ReadContext : public DataPlace {
  public:
   virtual ~ReadContext() = default;
-
-  void Fail(const std::string& message);
-  bool Failed() const { return !errors.empty(); }
-  const std::vector<std::string>& Errors() const { return errors; }
-  // "levels/scene.json: objects[2].components[0].speed"
-  std::string Where() const;
-  void SetFile(std::string file) { fileName = std::move(file); }
-  const std::string& File() const { return fileName; }
-  void Push(std::string key);
-  void Push(size_t index);
-  void Pop() { path.pop_back(); }
-  // Swaps in another place (reading a prefab inside a scene), returning the one that was current.
-  std::vector<std::string> SwapPath(std::vector<std::string> other) {
-    std::swap(path, other);
-    return other;
-  }
-  // An error whose place was recorded earlier.
-  void FailAt(const std::string& where, const std::string& message) { errors.push_back(where + ": " + message); }
 
   // A reference written as text ("@Path/To/Object", "#id", with an optional ":Type"); `assign`
   // receives the object and, when the text named one, the component. It returns an error message
   // or an empty string.
   using Assign = std::function<std::string(GameObject& object, Component* named)>;
   virtual void DeferReference(const std::string& text, Assign assign) = 0;
-
- private:
-  std::string fileName;
-  std::vector<std::string> path;
-  std::vector<std::string> errors;
 };
 
 // Maps the objects and components of an instantiated template to their copies.

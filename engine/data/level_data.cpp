@@ -407,14 +407,6 @@ class Builder : public ReadContext {
   std::vector<Pending> pending;
 };
 
-std::string JoinErrors(const std::vector<std::string>& errors) {
-  std::string text;
-  const size_t shown = std::min<size_t>(errors.size(), 20);
-  for (size_t i = 0; i < shown; ++i) text += (i ? "\n" : "") + errors[i];
-  if (errors.size() > shown) text += "\n(" + std::to_string(errors.size() - shown) + " more errors)";
-  return text;
-}
-
 }  // namespace
 
 const json* LevelData::ReadJson(const std::string& relativePath, std::string& error) {
@@ -505,7 +497,7 @@ bool LevelData::BuildFile(const std::string& relativePath, Scene& scene, std::st
   builder.BuildSceneFile(*root, scope);
   builder.Resolve();
   if (builder.Failed()) {
-    error = JoinErrors(builder.Errors());
+    error = builder.ErrorText();
     return false;
   }
   return true;
@@ -520,7 +512,7 @@ GameObject* LevelData::InstantiatePrefab(Engine& engine, const std::string& rela
   GameObject* root = builder.BuildObject(json{{"prefab", relativePath}}, nullptr, scope);
   builder.Resolve();
   if (builder.Failed() || !root) {
-    error = JoinErrors(builder.Errors());
+    error = builder.ErrorText();
     return nullptr;
   }
   return &engine.Adopt(staging, *root, parent);
