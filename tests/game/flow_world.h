@@ -55,6 +55,11 @@ inline constexpr const char* kProbeController = R"({
   "states": [{"name": "Idle"}]
 })";
 
+// Where the probe controller of `kind` puts its points: a stretch of its own along the course.
+inline Vec3 StartPointOf(Kind kind) { return {1, 0, 10.0f * static_cast<float>(kind) + 2}; }
+inline Vec3 EndPointOf(Kind kind) { return {-1, 0, 10.0f * static_cast<float>(kind) + 6}; }
+inline Vec3 RespawnPointOf(Kind kind) { return {0, 0, 10.0f * static_cast<float>(kind)}; }
+
 // A mini-game controller that records what the level controller asks of it. Its HideUI is an
 // override, as the obstacle controllers' are, so Finish must reach it through the virtual slot.
 class ProbeMiniGame : public MiniGameBase {
@@ -190,10 +195,6 @@ class FlowWorld : public GameWorld {
     for (const auto& p : controller->Parameters()) RunnerAnimator().ResetTrigger(p.name);
   }
   static std::string StartTrigger(Kind kind) { return "start" + std::to_string(static_cast<int>(kind)); }
-  // Where the probe controller of `kind` puts its points: a row of its own along the course.
-  static Vec3 StartPointOf(Kind kind) { return {1, 0, 10.0f * static_cast<float>(kind) + 2}; }
-  static Vec3 EndPointOf(Kind kind) { return {-1, 0, 10.0f * static_cast<float>(kind) + 6}; }
-  static Vec3 RespawnPointOf(Kind kind) { return {0, 0, 10.0f * static_cast<float>(kind)}; }
 
   std::shared_ptr<const AnimatorController> controller;
   std::vector<std::string> errors;
