@@ -18,6 +18,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/data/callback_list.h"
 #include "engine/physics/box_collider.h"
 #include "engine/services/analytics_outbox.h"
 #include "engine/services/attribution_client.h"
@@ -88,6 +89,16 @@ class ActivationCounter : public Component {
   int disables = 0;
   void OnEnable() override { ++enables; }
   void OnDisable() override { ++disables; }
+};
+
+// Counts the calls that reach it through callback lists ("CallProbe.Hit", registered in
+// flow_probes.cpp).
+class CallProbe : public Component {
+ public:
+  int calls = 0;
+  void Hit() { ++calls; }
+  // A callback list entry that calls Hit on this probe.
+  void AddTo(CallbackList& list) { list.Add(*this, *Registry::FindOperation(*this, "Hit")); }
 };
 
 // What a code-built level holds.
