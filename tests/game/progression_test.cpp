@@ -12,8 +12,6 @@
 namespace dash::test {
 namespace {
 
-constexpr int kMissing = -1;
-
 struct ProgressionCase {
   const char* name;
   const char* saved;    // settings left by an earlier run of the app (JSON)
@@ -81,11 +79,11 @@ TEST_P(ProgressionTest, NextLevelIsChosenSavedAndShown) {
   EXPECT_EQ(Saved("lastLevel"), landed);
   EXPECT_TRUE(Globals::StartLoadingRandomLevels);
   EXPECT_EQ(Saved("StartLoadingRandomLevels"), 1);
-  const int draws_ = static_cast<int>(draws.size());
-  EXPECT_EQ(Globals::RandomLevelFakeName, fakeBefore + draws_) << "every draw, also a discarded one, counts";
-  EXPECT_EQ(Saved("lastLevelFakeName"), fakeBefore + draws_);
-  EXPECT_EQ(SettingsWrites("lastLevelFakeName"), fakeWritesBefore + draws_);
-  EXPECT_EQ(LevelText(), std::to_string(fakeBefore + draws_));
+  const int drawCount = static_cast<int>(draws.size());
+  EXPECT_EQ(Globals::RandomLevelFakeName, fakeBefore + drawCount) << "every draw, also a discarded one, counts";
+  EXPECT_EQ(Saved("lastLevelFakeName"), fakeBefore + drawCount);
+  EXPECT_EQ(SettingsWrites("lastLevelFakeName"), fakeWritesBefore + drawCount);
+  EXPECT_EQ(LevelText(), std::to_string(fakeBefore + drawCount));
 }
 
 INSTANTIATE_TEST_SUITE_P(
