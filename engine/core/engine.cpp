@@ -16,6 +16,7 @@ Engine* Engine::Current() { return current; }
 Engine::Engine()
     : activeScene(std::make_unique<Scene>(*this, -1, "")),
       persistentScene(std::make_unique<Scene>(*this, -1, "persistent")) {
+  previous = current;
   current = this;
   trace.SetClock(&time);
   persistentScene->live = true;
@@ -28,7 +29,7 @@ Engine::~Engine() {
   persistentScene->Unload();
   scheduler.Clear();
   modules.clear();
-  if (current == this) current = nullptr;
+  if (current == this) current = previous;
 }
 
 // The frame. This function is the one definition of the order; docs/ARCHITECTURE.md repeats it.

@@ -36,7 +36,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine running now (there is one at a time); null outside a run.
+  // The engine running now: the newest one alive (a test may keep two); null outside a run.
   static Engine* Current();
 
   // --- the frame -------------------------------------------------------------------------
@@ -129,6 +129,7 @@ class Engine {
   void RemoveDestroyed();
   void MovePersistentObjects();
 
+  Engine* previous = nullptr;  // the engine that was current before this one
   Time time;
   Scheduler scheduler{time};
   Trace trace;

@@ -122,11 +122,7 @@ class FlowWorld : public GameWorld {
     controller = AnimatorController::FromText(kProbeController, "probe.json", error);
     EXPECT_TRUE(controller) << error;
   }
-  ~FlowWorld() override {
-    Log::SetObserver(nullptr);
-    // The outbox writes behind the game; let it finish before the temporary folder goes.
-    if (auto* client = engine.GetModule<AttributionClient>(); client && client->Outbox()) client->Outbox()->Flush();
-  }
+  ~FlowWorld() override { Log::SetObserver(nullptr); }
 
   // The trace goes to a file of the test's own; call before anything it should see.
   void OpenTrace() {

@@ -60,8 +60,10 @@ class TestWorld : public ::testing::Test {
     while (engine.GetTime().time < end) engine.Frame(kFrame);
   }
 
-  // A temporary folder of the test's own, removed afterwards.
+  // A temporary folder of the test's own, removed after the engine is gone (its services write
+  // their last lines when they shut down).
   std::filesystem::path TempDir() {
+    std::filesystem::path& tempDir = tempFolder.path;
     if (tempDir.empty()) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
       std::string name = "dash-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
@@ -75,13 +77,16 @@ class TestWorld : public ::testing::Test {
     }
     return tempDir;
   }
-  ~TestWorld() override {
-    if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
-  }
+  struct TempFolder {
+    std::filesystem::path path;
+    ~TempFolder() {
+      if (!path.empty()) std::filesystem::remove_all(path);
+    }
+  };
 
+  TempFolder tempFolder;  // declared before the engine, so removed after it
   Engine engine;
   CodeScenes codeScenes;
-  std::filesystem::path tempDir;
 };
 
 }  // namespace dash::test
