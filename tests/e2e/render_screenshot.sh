@@ -14,6 +14,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 probe=$src/tests/e2e/png_probe.py
+# Under the sanitizers: D-Bus and the GL driver keep a few allocations until exit, with stacks
+# through driver modules already unloaded that no suppression can name. Leak checking is off for
+# this program's runs; address and undefined-behaviour errors still fail them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # check <label> <width> <height> [environment...]: one windowed run and its screenshot.
 check() {
