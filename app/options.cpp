@@ -26,7 +26,7 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
                         writes and log lines to FILE ("-": standard output)
   --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on
-                        [needs the renderer, which comes with a later build]
+                        (windowed runs only)
   --at S                when to take the screenshot, in seconds (default 0: the first frame)
   --width W             window width in pixels (default 540)
   --height H            window height in pixels (default 960)

@@ -37,7 +37,7 @@ bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& e
   return levels.Open(options.levelsDir.empty() ? std::string(DASH_DEFAULT_LEVELS) : options.levelsDir, error);
 }
 
-int RunHeadless(const ProgramOptions& options) {
+int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options) {
   std::string error;
   // The whole script is read before the run: a bad line stops the program before any frame.
   InputScript script;
@@ -45,12 +45,10 @@ int RunHeadless(const ProgramOptions& options) {
     std::fprintf(stderr, "dashcourse: %s\n", error.c_str());
     return kExitUsage;
   }
-  Engine engine;
   if (!options.traceFile.empty() && !engine.GetTrace().Open(options.traceFile, error)) {
     std::fprintf(stderr, "dashcourse: %s\n", error.c_str());
     return kExitUsage;
   }
-  LevelData levels;
   if (!OpenLevels(levels, options, error)) {
     Log::Error(error);
     return kExitLevelData;
@@ -63,17 +61,29 @@ int RunHeadless(const ProgramOptions& options) {
   }
   InstallModules(engine, options);
   if (!options.scriptFile.empty()) InstallScript(engine, std::move(script));
-
   engine.LoadScene(options.scene.value_or(0));
-  for (int64_t frame = 0;; ++frame) {
-    if (options.frames && frame >= *options.frames) break;
-    if (options.seconds && engine.GetTime().unscaledTime + 1e-9 >= *options.seconds) break;
+  return kExitDone;
+}
+
+bool RunComplete(const Engine& engine, const ProgramOptions& options, int64_t framesRun) {
+  if (options.frames && framesRun >= *options.frames) return true;
+  return options.seconds && engine.GetTime().unscaledTime + 1e-9 >= *options.seconds;
+}
+
+int RunStopped(const Engine& engine, int64_t framesRun) {
+  // The first scene is the game itself: without it there is nothing to run.
+  if (framesRun == 1 && engine.ActiveSceneIndex() < 0) return kExitLevelData;
+  if (engine.QuitRequested()) return kExitDone;
+  return -1;
+}
+
+int RunHeadless(const ProgramOptions& options) {
+  Engine engine;
+  LevelData levels;
+  if (const int code = PrepareRun(engine, levels, options); code != kExitDone) return code;
+  for (int64_t frame = 0; !RunComplete(engine, options, frame); ++frame) {
     engine.Frame(Time::kHeadlessDelta);
-    if (frame == 0 && engine.ActiveSceneIndex() < 0) {
-      // The first scene is the game itself: without it there is nothing to run.
-      return kExitLevelData;
-    }
-    if (engine.QuitRequested()) break;
+    if (const int code = RunStopped(engine, frame + 1); code >= 0) return code;
   }
   return kExitDone;
 }

@@ -1,6 +1,7 @@
 // The program: parses the command line and runs the game headless or in a window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ void InstallModules(Engine& engine, const ProgramOptions& options);
 void InstallScript(Engine& engine, InputScript script);
 // Opens the level folder given by the options (or the game's own).
 bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& error);
+// Everything a run does before its first frame, headless or windowed: reads the input script,
+// opens the trace and the level folder, checks --scene, installs the modules and the script, and
+// asks for the start scene. Returns kExitDone when the run can begin, else the exit code (the
+// reason is printed or logged).
+int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options);
+// Checked before each frame: --frames or --seconds (unscaled game time) is reached.
+bool RunComplete(const Engine& engine, const ProgramOptions& options, int64_t framesRun);
+// Checked after each frame: an exit code when the run must stop (the first scene could not be
+// entered: kExitLevelData; the game quit: kExitDone), else -1.
+int RunStopped(const Engine& engine, int64_t framesRun);
 // Runs a headless session to its end; returns the exit code.
 int RunHeadless(const ProgramOptions& options);
 

@@ -1,6 +1,7 @@
 #include "engine/core/camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/data/registry.h"
@@ -8,8 +9,11 @@
 namespace dash {
 
 Camera* Camera::Main(const Engine& engine) {
+  // The renderer asks every frame: the list's storage is kept between calls.
+  thread_local std::vector<Camera*> cameras;
+  engine.FindObjectsOfType<Camera>(cameras);
   Camera* first = nullptr;
-  for (Camera* camera : engine.FindObjectsOfType<Camera>()) {
+  for (Camera* camera : cameras) {
     if (!camera->IsActiveAndEnabled()) continue;
     if (camera->GetGameObject().CompareTag("MainCamera")) return camera;
     if (!first) first = camera;

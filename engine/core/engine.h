@@ -98,6 +98,13 @@ class Engine {
     persistentScene->FindObjectsOfType<T>(found, includeInactive);
     return found;
   }
+  // The same into a caller's vector (cleared first), so that a per-frame lookup reuses its storage.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false) const {
+    found.clear();
+    activeScene->FindObjectsOfType<T>(found, includeInactive);
+    persistentScene->FindObjectsOfType<T>(found, includeInactive);
+  }
   GameObject* FindByName(std::string_view name) const;
   GameObject* FindByTag(std::string_view tag) const;
 

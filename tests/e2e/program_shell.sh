@@ -20,8 +20,10 @@ frames=$("$bin" --data-dir "$tmp/data" --headless --frames 5 --trace - 2>/dev/nu
 [ $code -eq 2 ] || fail "--bogus exited $code"
 grep -q "unknown option --bogus" "$tmp/err" || fail "no message for --bogus: $(cat "$tmp/err")"
 "$bin" --help | grep -q -- "--autoplay-miss" || fail "--help does not list the flags"
-"$bin" --data-dir "$tmp/data" --seconds 1 >/dev/null 2>&1; code=$?
-[ $code -eq 2 ] || fail "windowed run without a renderer exited $code"
+# SDL's dummy video driver has no OpenGL: the window cannot be made, which is bad usage.
+SDL_VIDEODRIVER=dummy "$bin" --data-dir "$tmp/data" --seconds 1 >/dev/null 2>"$tmp/err"; code=$?
+[ $code -eq 2 ] || fail "a windowed run without OpenGL exited $code"
+grep -q "cannot open a window" "$tmp/err" || fail "no message for a window that cannot open: $(cat "$tmp/err")"
 "$bin" --data-dir "$tmp/data" --levels "$checks" --headless --scene 5 --seconds 1 >/dev/null 2>"$tmp/err"; code=$?
 [ $code -eq 2 ] || fail "a scene index past the build exited $code"
 grep -q "the build has 1 scene (0 to 0)" "$tmp/err" || fail "no message for --scene 5: $(cat "$tmp/err")"

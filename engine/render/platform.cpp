@@ -1,0 +1,151 @@
+#include "engine/render/platform.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+
+namespace dash {
+
+bool Platform::Init(const WindowSettings& settings, std::string& error) {
+  // One pointer stream: SDL would otherwise make mouse events from touches and the reverse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start the video system: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted = true;
+  // Controllers are optional: without the subsystem the game simply has no rumble.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("no game controllers: ") + SDL_GetError());
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                            settings.height, flags);
+  if (!window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    Shutdown();
+    return false;
+  }
+  context = SDL_GL_CreateContext(window);
+  if (!context) {
+    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    Shutdown();
+    return false;
+  }
+  if (epoxy_gl_version() < 33) {
+    error = "the OpenGL context is older than 3.3";
+    Shutdown();
+    return false;
+  }
+  Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  OpenFirstController();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const Vec2 pixels = DrawableSize();
+  translator.SetWindowSize(Vec2(w, h), pixels);
+  return true;
+}
+
+void Platform::OpenFirstController() {
+  if (rumble.Controller()) return;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    if (SDL_GameController* controller = SDL_GameControllerOpen(i)) {
+      rumble.SetController(controller);
+      Log::Info(std::string("game controller: ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed"));
+      return;
+    }
+  }
+}
+
+void Platform::NewFrame(Input* input) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  translator.SetWindowSize(Vec2(w, h), DrawableSize());
+  SDL_Event event;
+  InputEvent translated;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closeRequested = true;
+        continue;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) {
+          // Releases we will never hear of: forget what is held.
+          input->Reset();
+          translator.Reset();
+        }
+        continue;
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenFirstController();
+        continue;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (rumble.Controller() && !SDL_GameControllerGetAttached(rumble.Controller())) {
+          SDL_GameControllerClose(rumble.Controller());
+          rumble.SetController(nullptr);
+          OpenFirstController();
+        }
+        continue;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        // Touchpads report fingers too, and move the mouse as well: only a screen's touches count.
+        if (SDL_GetTouchDeviceType(event.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) continue;
+        break;
+      default:
+        break;
+    }
+    if (!input || !translator.Translate(event, translated)) continue;
+    if (translated.source == PointerSource::Touch && !input->TouchScreen()) input->SetTouchScreen(true);
+    input->Queue(translated);
+  }
+}
+
+void Platform::Present() {
+  if (window) SDL_GL_SwapWindow(window);
+}
+
+Vec2 Platform::DrawableSize() const {
+  if (!window) return Vec2(1);
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  return Vec2(std::max(w, 1), std::max(h, 1));
+}
+
+bool Platform::SetVsync(bool vsync) { return SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0; }
+
+void Platform::Shutdown() {
+  if (rumble.Controller()) {
+    SDL_GameControllerClose(rumble.Controller());
+    rumble.SetController(nullptr);
+  }
+  if (context) {
+    SDL_GL_DeleteContext(context);
+    context = nullptr;
+  }
+  if (window) {
+    SDL_DestroyWindow(window);
+    window = nullptr;
+  }
+  if (sdlStarted) {
+    SDL_Quit();
+    sdlStarted = false;
+  }
+}
+
+}  // namespace dash

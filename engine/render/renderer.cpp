@@ -1,0 +1,577 @@
+#include "engine/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/camera.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/visual/mesh_renderer.h"
+#include "engine/visual/particle_system.h"
+
+namespace dash {
+namespace {
+
+// The light of every scene: a warm sun from above, behind the runner's left shoulder.
+const Vec3 kToLight = glm::normalize(Vec3(-0.35f, 0.9f, -0.45f));
+const Vec3 kLightColor(0.64f, 0.61f, 0.56f);
+const Vec3 kSkyAmbient(0.44f, 0.47f, 0.54f);
+const Vec3 kGroundAmbient(0.27f, 0.25f, 0.24f);
+constexpr float kFogStart = 45;  // metres
+constexpr float kFogEnd = 160;
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormal * aNormal;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float Lit(vec3 n) {
+  // Offset along the normal against self-shadowing, then four taps for soft edges.
+  vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+  vec3 s = p.xyz / p.w;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float sum = 0.0;
+  sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, s.z));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * texel, s.z));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * texel, s.z));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * texel, s.z));
+  return sum * 0.25;
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 toEye = uCamera - vWorld;
+  // Two-sided: a face seen from behind (a quad, a plane) is lit as its visible side.
+  if (dot(n, toEye) < 0.0) n = -n;
+  float diffuse = max(dot(n, uLightDir), 0.0) * Lit(n);
+  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  vec3 color = uColor.rgb * (ambient + uLightColor * diffuse) + uEmission;
+  float fog = smoothstep(uFogRange.x, uFogRange.y, length(toEye));
+  fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+}
+)";
+
+// The sky: the camera's background colour, lighter towards the horizon (where the fog meets it)
+// and a little deeper overhead. One triangle covers the screen.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vNdc = corner * 2.0 - 1.0;
+  gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCamera;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 direction = normalize(far.xyz / far.w - uCamera);
+  fragColor = vec4(mix(uHorizon, uZenith, smoothstep(-0.05, 0.6, direction.y)), 1.0);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 vColor;
+void main() {
+  float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCamera - aPosition));
+  vColor = vec4(mix(aColor.rgb, uFogColor, fog), aColor.a);
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+Vec4 Rgba(const Color& c) { return Vec4(c.r, c.g, c.b, c.a); }
+
+void VertexAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace
+
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::Init(std::string& error) {
+  if (!meshShader.Build("mesh", kMeshVertex, kMeshFragment, error) ||
+      !skyShader.Build("sky", kSkyVertex, kSkyFragment, error) ||
+      !shadowShader.Build("shadow", kShadowVertex, kShadowFragment, error) ||
+      !particleShader.Build("particle", kParticleVertex, kParticleFragment, error) ||
+      !uiShader.Build("interface", kUiVertex, kUiFragment, error)) {
+    return false;
+  }
+  mesh = MeshUniforms{meshShader.Uniform("uModel"), meshShader.Uniform("uNormal"), meshShader.Uniform("uViewProj"),
+                      meshShader.Uniform("uColor"), meshShader.Uniform("uEmission"), meshShader.Uniform("uLightDir"),
+                      meshShader.Uniform("uLightColor"), meshShader.Uniform("uSky"), meshShader.Uniform("uGround"),
+                      meshShader.Uniform("uCamera"), meshShader.Uniform("uFogColor"), meshShader.Uniform("uFogRange"),
+                      meshShader.Uniform("uShadowMatrix"), meshShader.Uniform("uShadowMap")};
+  skyInverseViewProj = skyShader.Uniform("uInverseViewProj");
+  skyCamera = skyShader.Uniform("uCamera");
+  skyHorizon = skyShader.Uniform("uHorizon");
+  skyZenith = skyShader.Uniform("uZenith");
+  glGenVertexArrays(1, &skyVao);
+  shadowModel = shadowShader.Uniform("uModel");
+  shadowViewProj = shadowShader.Uniform("uViewProj");
+  particleViewProj = particleShader.Uniform("uViewProj");
+  particleCamera = particleShader.Uniform("uCamera");
+  particleFogColor = particleShader.Uniform("uFogColor");
+  particleFogRange = particleShader.Uniform("uFogRange");
+  uiProjection = uiShader.Uniform("uProjection");
+  uiTexture = uiShader.Uniform("uTexture");
+
+  for (size_t i = 0; i < meshes.size(); ++i) {
+    const MeshData data = BuildMesh(static_cast<MeshKind>(i));
+    GpuMesh& gpu = meshes[i];
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    VertexAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    VertexAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    gpu.count = static_cast<int>(data.indices.size());
+  }
+
+  glGenVertexArrays(1, &particleVao);
+  glGenBuffers(1, &particleVbo);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  VertexAttribute(0, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
+  VertexAttribute(1, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
+
+  glGenVertexArrays(1, &uiVao);
+  glGenBuffers(1, &uiVbo);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  VertexAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+  VertexAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+  VertexAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+  glBindVertexArray(0);
+
+  const uint32_t white = 0xFFFFFFFFu;
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenTextures(1, &shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool shadowComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!shadowComplete) {
+    error = "the shadow map's framebuffer is incomplete";
+    return false;
+  }
+
+  if (!text.Init(error)) return false;
+  renderers.reserve(256);
+  particleSystems.reserve(16);
+  particleVertices.reserve(6 * 512);
+  uiVertices.reserve(6 * 256);
+  uiBatches.reserve(64);
+  ready = true;
+  return true;
+}
+
+void Renderer::Upload(unsigned buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+bool Renderer::ResolveMesh(const MeshRenderer& renderer, MeshKind& kind) {
+  if (MeshKindFromName(renderer.mesh, kind)) return true;
+  if (std::find(reportedMeshes.begin(), reportedMeshes.end(), renderer.mesh) == reportedMeshes.end()) {
+    reportedMeshes.push_back(renderer.mesh);
+    Log::Error("render: " + renderer.GetGameObject().Name() + ": unknown mesh \"" + renderer.mesh +
+               "\" (cube, sphere, capsule, cylinder, plane or quad); it is not drawn");
+  }
+  return false;
+}
+
+void Renderer::CollectRenderers(Engine& engine) {
+  engine.FindObjectsOfType<MeshRenderer>(renderers);
+  // Opaque first, then the see-through ones, which blend over them without writing depth.
+  std::stable_partition(renderers.begin(), renderers.end(),
+                        [](const MeshRenderer* r) { return r->GetMaterial().GetColor("_BaseColor").a >= 0.999f; });
+}
+
+void Renderer::Render(Engine& engine, Vec2 viewport) {
+  if (!ready) return;
+  const int width = std::max(1, static_cast<int>(viewport.x));
+  const int height = std::max(1, static_cast<int>(viewport.y));
+  const Camera* camera = Camera::Main(engine);
+
+  glDisable(GL_CULL_FACE);  // the view is mirrored (left-handed): windings flip, so draw both sides
+  if (camera) {
+    CollectRenderers(engine);
+    const Transform& eye = camera->GetTransform();
+    const Vec3 focus = eye.Position() + eye.Rotation() * Vec3(0, 0, kShadowFocusAhead);
+    // The light's view is centred on the focus, snapped to whole texels so that shadows do not
+    // crawl as the camera moves.
+    const Mat4 lightView = glm::lookAt(Vec3(0), -kToLight, std::fabs(kToLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
+    Vec3 f = Vec3(lightView * Vec4(focus, 1));
+    const float texel = kShadowExtent / kShadowMapSize;
+    f.x = std::round(f.x / texel) * texel;
+    f.y = std::round(f.y / texel) * texel;
+    const float half = kShadowExtent / 2;
+    const Mat4 lightViewProj = glm::ortho(f.x - half, f.x + half, f.y - half, f.y + half, -f.z - 80, -f.z + 80) * lightView;
+    DrawShadowMap(lightViewProj);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    const Color& sky = camera->background;
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
+    DrawSky(*camera, viewProj);
+    DrawScene(*camera, viewProj, lightViewProj);
+    DrawParticles(engine, *camera, viewProj);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.08f, 0.09f, 0.12f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  DrawInterface(engine, Vec2(width, height));
+  const int64_t frame = engine.GetTime().frameCount;
+  if (frame % 60 == 0) text.Trim(frame);
+}
+
+void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  shadowShader.Use();
+  glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  MeshKind kind{};
+  for (const MeshRenderer* r : renderers) {
+    if (!r->Enabled() || !r->castShadows || !ResolveMesh(*r, kind)) continue;
+    if (r->GetMaterial().GetColor("_BaseColor").a < 0.5f) continue;
+    const GpuMesh& gpu = meshes[static_cast<size_t>(kind)];
+    glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(r->GetTransform().LocalToWorld()));
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+Vec3 Renderer::Horizon(const Camera& camera) { return glm::mix(Rgb(camera.background), Vec3(1), 0.3f); }
+
+void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  skyShader.Use();
+  const Mat4 inverse = glm::inverse(viewProj);
+  glUniformMatrix4fv(skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+  const Vec3 eye = camera.GetTransform().Position();
+  glUniform3fv(skyCamera, 1, glm::value_ptr(eye));
+  const Vec3 horizon = Horizon(camera), zenith = Rgb(camera.background) * 0.85f;
+  glUniform3fv(skyHorizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(skyZenith, 1, glm::value_ptr(zenith));
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4& lightViewProj) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  meshShader.Use();
+  const Vec3 eye = camera.GetTransform().Position();
+  const float fogEnd = std::min(kFogEnd, camera.farClip);
+  // Clip space to texture space for the shadow lookup.
+  const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(mesh.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toTexture * lightViewProj));
+  glUniform3fv(mesh.lightDir, 1, glm::value_ptr(kToLight));
+  glUniform3fv(mesh.lightColor, 1, glm::value_ptr(kLightColor));
+  glUniform3fv(mesh.sky, 1, glm::value_ptr(kSkyAmbient));
+  glUniform3fv(mesh.ground, 1, glm::value_ptr(kGroundAmbient));
+  glUniform3fv(mesh.camera, 1, glm::value_ptr(eye));
+  const Vec3 fogColor = Horizon(camera);
+  glUniform3fv(mesh.fogColor, 1, glm::value_ptr(fogColor));
+  glUniform2f(mesh.fogRange, std::min(kFogStart, fogEnd * 0.5f), fogEnd);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glUniform1i(mesh.shadowMap, 0);
+
+  bool blending = false;
+  MeshKind kind{};
+  for (const MeshRenderer* r : renderers) {
+    if (!r->Enabled() || !ResolveMesh(*r, kind)) continue;
+    const Color base = r->GetMaterial().GetColor("_BaseColor");
+    if (base.a <= 0) continue;
+    if (base.a < 0.999f && !blending) {
+      blending = true;
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    const Mat4 model = r->GetTransform().LocalToWorld();
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(mesh.normal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(mesh.color, 1, glm::value_ptr(Rgba(base)));
+    glUniform3fv(mesh.emission, 1, glm::value_ptr(Rgb(r->GetMaterial().GetColor("_EmissionColor"))));
+    const GpuMesh& gpu = meshes[static_cast<size_t>(kind)];
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::DrawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj) {
+  engine.FindObjectsOfType<ParticleSystem>(particleSystems);
+  particleVertices.clear();
+  const Quat facing = camera.GetTransform().Rotation();
+  const Vec3 right = facing * Vec3(1, 0, 0), up = facing * Vec3(0, 1, 0);
+  for (const ParticleSystem* system : particleSystems) {
+    if (!system->Enabled()) continue;
+    const float half = system->size * 0.5f;
+    for (const ParticleSystem::Particle& p : system->Particles()) {
+      if (p.color.a <= 0) continue;
+      const Vec4 color = Rgba(p.color);
+      const Vec3 r = right * half, u = up * half;
+      const ParticleVertex a{p.position - r - u, color}, b{p.position + r - u, color}, c{p.position + r + u, color},
+          d{p.position - r + u, color};
+      particleVertices.insert(particleVertices.end(), {a, b, c, a, c, d});
+    }
+  }
+  if (particleVertices.empty()) return;
+  Upload(particleVbo, particleCapacity, particleVertices.data(), particleVertices.size() * sizeof(ParticleVertex));
+  particleShader.Use();
+  glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  const Vec3 eye = camera.GetTransform().Position();
+  glUniform3fv(particleCamera, 1, glm::value_ptr(eye));
+  const Vec3 fogColor = Horizon(camera);
+  glUniform3fv(particleFogColor, 1, glm::value_ptr(fogColor));
+  const float fogEnd = std::min(kFogEnd, camera.farClip);
+  glUniform2f(particleFogRange, std::min(kFogStart, fogEnd * 0.5f), fogEnd);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(particleVao);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::AddUi(unsigned texture, size_t firstVertex) {
+  const int added = static_cast<int>(uiVertices.size() - firstVertex);
+  if (added <= 0) return;
+  if (!uiBatches.empty() && uiBatches.back().texture == texture) {
+    uiBatches.back().count += added;
+  } else {
+    uiBatches.push_back(UiBatch{texture, static_cast<int>(firstVertex), added});
+  }
+}
+
+void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
+  UiSystem* ui = engine.GetModule<UiSystem>();
+  if (!ui) return;
+  // Lay out again: the frame's code after the pointer events may have moved or shown elements.
+  ui->Layout();
+  uiVertices.clear();
+  uiBatches.clear();
+  const int64_t frame = engine.GetTime().frameCount;
+  for (const UiSystem::Node& node : ui->Nodes()) {
+    const Graphic* graphic = node.graphic.Get();
+    if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+    const Color color = graphic->DisplayColor();
+    if (color.a <= 0) continue;
+    const size_t first = uiVertices.size();
+    if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+      AppendImageFill(node.rect, image->fillMethod, image->fillOrigin, image->fillClockwise, image->FillAmount(),
+                      Rgba(color), uiVertices);
+      AddUi(whiteTexture, first);
+    } else if (const auto* label = dynamic_cast<const Text*>(graphic)) {
+      const int pixels = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * node.unit.y));
+      const int align = HorizontalAlignment(label->alignment);
+      const TextTexture* block = text.Get(label->text, label->font, pixels, static_cast<int>(std::ceil(node.rect.size.x)),
+                                          align, frame);
+      if (!block) continue;
+      const Vec2 at = PlaceText(node.rect, block->size, label->alignment);
+      // A soft drop shadow keeps light text readable over a bright sky.
+      const float drop = std::max(1.0f, std::round(static_cast<float>(pixels) / 28));
+      AppendQuad(at + Vec2(drop, -drop), at + Vec2(drop, -drop) + block->size, Vec2(0), Vec2(1),
+                 Vec4(0, 0, 0, 0.35f * color.a), uiVertices);
+      AppendQuad(at, at + block->size, Vec2(0), Vec2(1), Rgba(color), uiVertices);
+      AddUi(block->texture, first);
+    }
+  }
+  if (uiBatches.empty()) return;
+  Upload(uiVbo, uiCapacity, uiVertices.data(), uiVertices.size() * sizeof(UiVertex));
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  uiShader.Use();
+  const Mat4 projection = glm::ortho(0.0f, viewport.x, 0.0f, viewport.y, -1.0f, 1.0f);
+  glUniformMatrix4fv(uiProjection, 1, GL_FALSE, glm::value_ptr(projection));
+  glUniform1i(uiTexture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao);
+  for (const UiBatch& batch : uiBatches) {
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+  }
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
+  if (!ready || width <= 0 || height <= 0) return false;
+  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  FlipRows(rgba, width, height);  // GL's rows start at the bottom; images start at the top
+  // The window is opaque whatever the blending left in the alpha channel.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return glGetError() == GL_NO_ERROR;
+}
+
+void Renderer::Shutdown() {
+  if (!ready) return;
+  text.Shutdown();
+  for (GpuMesh& gpu : meshes) {
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vbo);
+    glDeleteBuffers(1, &gpu.ibo);
+    gpu = GpuMesh{};
+  }
+  glDeleteVertexArrays(1, &particleVao);
+  glDeleteBuffers(1, &particleVbo);
+  glDeleteVertexArrays(1, &uiVao);
+  glDeleteBuffers(1, &uiVbo);
+  glDeleteTextures(1, &whiteTexture);
+  glDeleteTextures(1, &shadowTexture);
+  glDeleteFramebuffers(1, &shadowFramebuffer);
+  glDeleteVertexArrays(1, &skyVao);
+  skyVao = 0;
+  meshShader.Destroy();
+  skyShader.Destroy();
+  shadowShader.Destroy();
+  particleShader.Destroy();
+  uiShader.Destroy();
+  ready = false;
+}
+
+}  // namespace dash

@@ -1,0 +1,99 @@
+// The OpenGL 3.3 renderer: the 3D scene from the main camera (built-in meshes with a directional
+// light, hemisphere ambient, a shadow map and distance fog towards the camera's background colour),
+// the particles of every active particle system as camera-facing quads, and the interface on top
+// (images with their fills, text through the text cache) in the interface's draw order.
+//
+// Surface: Init (needs a current GL context), Render, ReadPixels, Shutdown (before the context
+// goes). A steady frame allocates nothing: object lists, vertex arrays and GPU buffers keep their
+// storage and only grow.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/gl_shader.h"
+#include "engine/render/meshes.h"
+#include "engine/render/text_cache.h"
+#include "engine/render/ui_geometry.h"
+
+namespace dash {
+
+class Camera;
+class Engine;
+class MeshRenderer;
+class ParticleSystem;
+
+class Renderer {
+ public:
+  static constexpr int kShadowMapSize = 1024;     // texels
+  static constexpr float kShadowExtent = 36;      // metres covered by the shadow map, side
+  static constexpr float kShadowFocusAhead = 10;  // metres in front of the camera, the map's centre
+
+  Renderer() = default;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer();
+
+  bool Init(std::string& error);
+  // Draws a whole frame into the back buffer of a `viewport` pixels large.
+  void Render(Engine& engine, Vec2 viewport);
+  // The back buffer as RGBA rows from the top (PNG order).
+  bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+  void Shutdown();
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int count = 0;
+  };
+  struct ParticleVertex {
+    Vec3 position;
+    Vec4 color;
+  };
+  struct UiBatch {
+    unsigned texture = 0;
+    int first = 0;
+    int count = 0;
+  };
+  struct MeshUniforms {
+    int model = -1, normal = -1, viewProj = -1, color = -1, emission = -1, lightDir = -1, lightColor = -1,
+        sky = -1, ground = -1, camera = -1, fogColor = -1, fogRange = -1, shadowMatrix = -1, shadowMap = -1;
+  };
+
+  void CollectRenderers(Engine& engine);
+  bool ResolveMesh(const MeshRenderer& renderer, MeshKind& kind);
+  void DrawShadowMap(const Mat4& lightViewProj);
+  // The colour the sky has at the horizon, which distant things fade to.
+  static Vec3 Horizon(const Camera& camera);
+  void DrawSky(const Camera& camera, const Mat4& viewProj);
+  void DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4& lightViewProj);
+  void DrawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj);
+  void DrawInterface(Engine& engine, Vec2 viewport);
+  void AddUi(unsigned texture, size_t firstVertex);
+  static void Upload(unsigned buffer, size_t& capacity, const void* data, size_t bytes);
+
+  bool ready = false;
+  GlShader meshShader, skyShader, shadowShader, particleShader, uiShader;
+  MeshUniforms mesh;
+  int skyInverseViewProj = -1, skyCamera = -1, skyHorizon = -1, skyZenith = -1;
+  int shadowModel = -1, shadowViewProj = -1;
+  int particleViewProj = -1, particleFogColor = -1, particleFogRange = -1, particleCamera = -1;
+  int uiProjection = -1, uiTexture = -1;
+  std::array<GpuMesh, static_cast<size_t>(MeshKind::Count)> meshes{};
+  unsigned shadowFramebuffer = 0, shadowTexture = 0;
+  unsigned skyVao = 0, particleVao = 0, particleVbo = 0, uiVao = 0, uiVbo = 0, whiteTexture = 0;
+  size_t particleCapacity = 0, uiCapacity = 0;  // bytes in the GPU buffers
+  TextCache text;
+
+  std::vector<MeshRenderer*> renderers;
+  std::vector<ParticleSystem*> particleSystems;
+  std::vector<ParticleVertex> particleVertices;
+  std::vector<UiVertex> uiVertices;
+  std::vector<UiBatch> uiBatches;
+  std::vector<std::string> reportedMeshes;  // unknown mesh names already logged
+};
+
+}  // namespace dash

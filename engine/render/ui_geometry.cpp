@@ -1,0 +1,104 @@
+#include "engine/render/ui_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dash {
+
+void AppendQuad(Vec2 min, Vec2 max, Vec2 uvTopLeft, Vec2 uvBottomRight, const Vec4& color, std::vector<UiVertex>& out) {
+  const UiVertex bl{{min.x, min.y}, {uvTopLeft.x, uvBottomRight.y}, color};
+  const UiVertex br{{max.x, min.y}, {uvBottomRight.x, uvBottomRight.y}, color};
+  const UiVertex tr{{max.x, max.y}, {uvBottomRight.x, uvTopLeft.y}, color};
+  const UiVertex tl{{min.x, max.y}, {uvTopLeft.x, uvTopLeft.y}, color};
+  out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+}
+
+namespace {
+
+// A point of the rectangle in its own 0–1 coordinates (0, 0 at the bottom-left).
+UiVertex At(const Rect& rect, Vec2 unit, const Vec4& color) {
+  return UiVertex{rect.min + rect.size * unit, Vec2(unit.x, 1 - unit.y), color};
+}
+
+// The point of the rectangle's border in direction `angle` (radians, 0 along +x, counter-clockwise)
+// from its centre, in 0–1 coordinates: the square's border, stretched to the rectangle.
+Vec2 BorderPoint(float angle) {
+  const Vec2 d(std::cos(angle), std::sin(angle));
+  const float reach = std::max(std::fabs(d.x), std::fabs(d.y));
+  return Vec2(0.5f) + d / reach * 0.5f;
+}
+
+void AppendRadial(const Rect& rect, int origin, bool clockwise, float amount, const Vec4& color, std::vector<UiVertex>& out) {
+  constexpr float kQuarter = glm::half_pi<float>();
+  // Origin sides as angles from the centre: bottom, right, top, left.
+  const float start = (static_cast<float>(((origin % 4) + 4) % 4) - 1) * kQuarter;
+  const float sweep = amount * 4 * kQuarter * (clockwise ? -1.0f : 1.0f);
+  const UiVertex centre = At(rect, Vec2(0.5f), color);
+  // The border between start and end, broken at the corners (odd multiples of 45 degrees) so
+  // that the fan follows the rectangle's edges.
+  float previous = start;
+  const float step = clockwise ? -kQuarter : kQuarter;
+  float corner = (std::floor((start - kQuarter / 2) / kQuarter) + (clockwise ? 0.0f : 1.0f)) * kQuarter + kQuarter / 2;
+  if (clockwise && corner >= start) corner -= kQuarter;
+  const float end = start + sweep;
+  auto beyond = [&](float a) { return clockwise ? a <= end : a >= end; };
+  while (true) {
+    const float next = beyond(corner) ? end : corner;
+    out.push_back(centre);
+    out.push_back(At(rect, BorderPoint(previous), color));
+    out.push_back(At(rect, BorderPoint(next), color));
+    if (next == end) break;
+    previous = next;
+    corner += step;
+  }
+}
+
+}  // namespace
+
+void AppendImageFill(const Rect& rect, FillMethod method, int origin, bool clockwise, float amount, const Vec4& color,
+                     std::vector<UiVertex>& out) {
+  amount = Clamp01(amount);
+  if (amount <= 0 || rect.size.x <= 0 || rect.size.y <= 0) return;
+  Vec2 lo(0), hi(1);  // the filled part in the rectangle's 0–1 coordinates
+  switch (method) {
+    case FillMethod::Horizontal:
+      if (origin == 1) lo.x = 1 - amount; else hi.x = amount;
+      break;
+    case FillMethod::Vertical:
+      if (origin == 1) lo.y = 1 - amount; else hi.y = amount;
+      break;
+    case FillMethod::Radial:
+      if (amount < 1) {
+        AppendRadial(rect, origin, clockwise, amount, color, out);
+        return;
+      }
+      break;
+  }
+  AppendQuad(rect.min + rect.size * lo, rect.min + rect.size * hi, Vec2(lo.x, 1 - hi.y), Vec2(hi.x, 1 - lo.y), color, out);
+}
+
+int HorizontalAlignment(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::UpperLeft:
+    case TextAlignment::MiddleLeft:
+    case TextAlignment::LowerLeft:
+      return -1;
+    case TextAlignment::UpperRight:
+    case TextAlignment::MiddleRight:
+    case TextAlignment::LowerRight:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+Vec2 PlaceText(const Rect& rect, Vec2 size, TextAlignment alignment) {
+  const int row = static_cast<int>(alignment) / 3;  // 0 upper, 1 middle, 2 lower
+  const int column = HorizontalAlignment(alignment);
+  Vec2 at;
+  at.x = column < 0 ? rect.min.x : column > 0 ? rect.Max().x - size.x : rect.min.x + (rect.size.x - size.x) * 0.5f;
+  at.y = row == 0 ? rect.Max().y - size.y : row == 2 ? rect.min.y : rect.min.y + (rect.size.y - size.y) * 0.5f;
+  return glm::round(at);
+}
+
+}  // namespace dash

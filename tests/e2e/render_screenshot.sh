@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The windowed program end to end: on our own Xvfb (and on SDL's offscreen driver), run the game
+# for about 2 s with a screenshot at 1 s; the run exits 0, logs the path, and the PNG has the
+# window's size and a picture in it (many colours, not one flat fill).
+set -u
+bin=$1
+src=$2
+tmp=$(mktemp -d)
+xvfb=""
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+probe=$src/tests/e2e/png_probe.py
+# Under the sanitizers: D-Bus and the GL driver keep a few allocations until exit, with stacks
+# through driver modules already unloaded that no suppression can name. Leak checking is off for
+# this program's runs; address and undefined-behaviour errors still fail them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# check <label> <width> <height> [environment...]: one windowed run and its screenshot.
+check() {
+  local label=$1 width=$2 height=$3
+  shift 3
+  local shot=$tmp/$label.png
+  env "$@" "$bin" --data-dir "$tmp/data-$label" --width "$width" --height "$height" --seconds 2 \
+    --screenshot "$shot" --at 1 >"$tmp/$label.out" 2>"$tmp/$label.err"
+  local code=$?
+  [ $code -eq 0 ] || fail "$label: the windowed run exited $code: $(cat "$tmp/$label.err")"
+  grep -q "screenshot: $shot" "$tmp/$label.err" || fail "$label: the screenshot was not logged: $(cat "$tmp/$label.err")"
+  [ -s "$shot" ] || fail "$label: no screenshot at $shot"
+  read -r w h colours < <(python3 "$probe" "$shot") || fail "$label: $shot is not a readable PNG"
+  [ "$w" -eq "$width" ] && [ "$h" -eq "$height" ] || fail "$label: the screenshot is ${w}x${h}, the window ${width}x${height}"
+  [ "$colours" -ge 3 ] || fail "$label: the screenshot is flat ($colours colours sampled)"
+  echo "$label: ${w}x${h}, $colours colours sampled"
+}
+
+if ! command -v Xvfb >/dev/null; then
+  echo "skipped: no Xvfb"
+  exit 0
+fi
+# Xvfb picks a free display itself and writes its number to the descriptor.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.err" &
+xvfb=$!
+for _ in $(seq 50); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.1
+done
+[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.err")"
+display=:$(head -1 "$tmp/display")
+
+check x11 540 960 DISPLAY="$display" SDL_VIDEODRIVER=x11
+check offscreen 360 640 SDL_VIDEODRIVER=offscreen
+echo "ok"
