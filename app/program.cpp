@@ -78,8 +78,8 @@ int RunStopped(const Engine& engine, int64_t framesRun) {
 }
 
 int RunHeadless(const ProgramOptions& options) {
+  LevelData levels;  // outlives the engine, whose scenes it built
   Engine engine;
-  LevelData levels;
   if (const int code = PrepareRun(engine, levels, options); code != kExitDone) return code;
   for (int64_t frame = 0; !RunComplete(engine, options, frame); ++frame) {
     engine.Frame(Time::kHeadlessDelta);

@@ -45,8 +45,8 @@ bool TakeScreenshot(Renderer& renderer, Vec2 size, const std::string& path) {
 }  // namespace
 
 int RunWindowed(const ProgramOptions& options) {
+  LevelData levels;  // outlives the engine, whose scenes it built
   Engine engine;
-  LevelData levels;
   if (const int code = PrepareRun(engine, levels, options); code != kExitDone) return code;
 
   Platform platform;
