@@ -28,6 +28,11 @@ sequence=$(grep '"kind":"analytics"' "$tmp/first.jsonl" \
 expected="progress:Level1 attribution:LevelStart progress:Level11 attribution:LevelComplete progress:Level1 attribution:LevelStart "
 [ "$sequence" = "$expected" ] || fail "analytics order was: $sequence"
 
+# The same seed and script give the same trace.
+"$bin" --headless --seed 3 --data-dir "$tmp/again" --script "$tmp/play.txt" --seconds 20 --trace "$tmp/again.jsonl" 2>/dev/null \
+  || fail "the repeated run exited $?"
+cmp -s "$tmp/first.jsonl" "$tmp/again.jsonl" || fail "two runs with the same seed and script differ: $(diff "$tmp/first.jsonl" "$tmp/again.jsonl" | head -5)"
+
 # A new process on the same data dir resumes at the saved level and reports its start (with the
 # number of the level the app was opened at: Level2).
 "$bin" --headless --seed 3 --data-dir "$tmp/data" --seconds 1 --trace "$tmp/second.jsonl" 2>/dev/null || fail "the restart exited $?"
