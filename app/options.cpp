@@ -22,7 +22,8 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --frames N            stop after N frames
   --data-dir DIR        keep settings and the analytics outbox in DIR
                         (default: $XDG_DATA_HOME/dashcourse, else ~/.local/share/dashcourse)
-  --seed N              seed the random source (same seed, same headless run)
+  --seed N              seed the random source (same seed and input, same headless run;
+                        default: a new seed every run)
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
                         writes and log lines to FILE ("-": standard output)
   --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
@@ -18,7 +19,8 @@
 namespace dash {
 
 void InstallModules(Engine& engine, const ProgramOptions& options) {
-  if (options.seed) engine.GetRandom().Seed(*options.seed);
+  // Without --seed every run draws its own random levels.
+  engine.GetRandom().Seed(options.seed ? *options.seed : std::random_device{}());
   engine.AddModule(std::make_unique<Input>(engine));
   engine.AddModule(std::make_unique<PhysicsWorld>());
   engine.AddModule(std::make_unique<UiSystem>(engine));
