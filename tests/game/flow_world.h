@@ -102,7 +102,7 @@ class CallProbe : public Component {
 };
 
 // What a code-built level holds.
-struct LevelSpec {
+struct LevelPlan {
   std::vector<Kind> miniGames;  // one probe controller per kind, in list order
   int bones = 0;                // kinematic ragdoll bones under the runner
   bool camera = true;
@@ -170,14 +170,14 @@ class FlowWorld : public GameWorld {
   int Saved(std::string_view key) { return Store().GetInt(key, -1); }
 
   // Adds a code-built level as the next scene of the build; returns its build index.
-  int AddLevel(LevelSpec spec = {}) {
+  int AddLevel(LevelPlan plan = {}) {
     return codeScenes.Add("flow" + std::to_string(codeScenes.SceneCount()),
-                          [this, spec](Scene& scene) { BuildLevel(scene, spec); });
+                          [this, plan](Scene& scene) { BuildLevel(scene, plan); });
   }
   // Installs the modules, adds `count` alike levels and enters `scene` (one frame run).
-  void StartLevels(int count, int scene, const LevelSpec& spec = {}) {
+  void StartLevels(int count, int scene, const LevelPlan& plan = {}) {
     Install();
-    for (int i = 0; i < count; ++i) AddLevel(spec);
+    for (int i = 0; i < count; ++i) AddLevel(plan);
     std::string error;
     ASSERT_TRUE(engine.LoadSceneNow(scene, error)) << error;
     Step();
@@ -207,7 +207,7 @@ class FlowWorld : public GameWorld {
   std::vector<std::string> errors;
 
  private:
-  void BuildLevel(Scene& scene, const LevelSpec& spec) {
+  void BuildLevel(Scene& scene, const LevelPlan& plan) {
     GameObject& analytics = scene.CreateObject("Analytics");
     analytics.AddComponent<ProgressAnalyticsController>();
     analytics.AddComponent<AttributionController>();
@@ -223,7 +223,7 @@ class FlowWorld : public GameWorld {
     animator.SetController(controller);
     runner.AddComponent<CharacterMovement>();
     std::vector<Ref<Rigidbody>> bones;
-    for (int i = 0; i < spec.bones; ++i) {
+    for (int i = 0; i < plan.bones; ++i) {
       GameObject& bone = scene.CreateObject("Bone" + std::to_string(i), &runner.GetTransform());
       bone.GetTransform().SetLocalPosition({0, 0.5f + 0.3f * static_cast<float>(i), 0});
       Rigidbody& boneBody = bone.AddComponent<Rigidbody>();
@@ -233,7 +233,7 @@ class FlowWorld : public GameWorld {
       bones.emplace_back(&boneBody);
     }
 
-    if (spec.camera) {
+    if (plan.camera) {
       GameObject& rig = scene.CreateObject("CameraRig");
       rig.GetTransform().SetPosition({0, 3, -7.5f});
       CameraMovement& camera = rig.AddComponent<CameraMovement>();
@@ -243,7 +243,7 @@ class FlowWorld : public GameWorld {
 
     GameObject& ui = scene.CreateObject("UI");
     GameManager& manager = ui.AddComponent<GameManager>();
-    if (spec.loader) ui.AddComponent<LevelLoader>();
+    if (plan.loader) ui.AddComponent<LevelLoader>();
     auto panel = [&](const char* name, bool active) -> GameObject& {
       GameObject& object = scene.CreateObject(name, &ui.GetTransform());
       object.SetActive(active);
@@ -269,7 +269,7 @@ class FlowWorld : public GameWorld {
     manager.CurrentLevelUniqueNameText = &text;
     manager.PlayerRagdollRigidbodies = bones;
 
-    for (Kind kind : spec.miniGames) {
+    for (Kind kind : plan.miniGames) {
       const std::string name = "MiniGame" + std::to_string(static_cast<int>(kind));
       GameObject& object = scene.CreateObject(name);
       object.SetActive(false);

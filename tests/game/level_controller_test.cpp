@@ -97,13 +97,13 @@ class RespawnStartTest : public FlowWorld, public ::testing::WithParamInterface<
 
 TEST_P(RespawnStartTest, StartsAtTheRespawnPoint) {
   const RespawnStartCase& c = GetParam();
-  LevelSpec spec;
-  spec.miniGames = {Kind::sideWall};
-  if (c.controllerListed) spec.miniGames.push_back(Kind::boxJump);
+  LevelPlan plan;
+  plan.miniGames = {Kind::sideWall};
+  if (c.controllerListed) plan.miniGames.push_back(Kind::boxJump);
   Globals::hasRespawned = true;
   Globals::CurrentMiniGame = Kind::boxJump;
   Globals::hasCheckedSavedLevelLogic = true;
-  StartLevels(2, c.scene, spec);
+  StartLevels(2, c.scene, plan);
 
   EXPECT_TRUE(Near(Runner().GetTransform().Position(), c.runnerAt));
   EXPECT_EQ(Globals::hasRespawned, !c.starts);
@@ -198,9 +198,9 @@ TEST_F(LevelControllerTest, LoadMiniGameBehaviourPerKind) {
       {5, false, true},  {6, true, true},  {7, true, true},   {8, true, true},   {9, true, true},
       {10, false, true}, {11, true, false}, {42, false, true}, {-1, false, true},
   };
-  LevelSpec spec;
-  for (int k = 0; k <= 11; ++k) spec.miniGames.push_back(static_cast<Kind>(k));
-  StartLevels(1, 0, spec);
+  LevelPlan plan;
+  for (int k = 0; k <= 11; ++k) plan.miniGames.push_back(static_cast<Kind>(k));
+  StartLevels(1, 0, plan);
   Step();
   for (const BehaviourCase& c : cases) {
     SCOPED_TRACE("miniGameToStart " + std::to_string(c.value));
