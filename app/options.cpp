@@ -10,9 +10,10 @@ const char* HelpText() {
 Runs the obstacle course at the saved level, in a window (or headless).
 
   --headless            run the frame loop without a window (exactly 1/60 s per frame)
-  --autoplay            let the built-in player play (it reads the screen and touches it)
-                        [the autoplayer comes with a later build; accepted and ignored now]
-  --autoplay-miss P     with --autoplay, miss a move with probability P (0 to 1)
+  --autoplay            let the built-in player play: it looks at the interface on the screen
+                        and taps what a player would (begin, retry, next)
+  --autoplay-miss P     with --autoplay, miss a skill move with probability P (0 to 1); the
+                        courses have no skill moves yet, so this changes nothing for now
   --script FILE         feed timed input from FILE (lines "<seconds> tap|down|move|up <x> <y>",
                         "<seconds> tap @Name", "<seconds> drag <x1> <y1> <x2> <y2> <duration>",
                         "<seconds> key <name>", "#" comments)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "app/autoplay.h"
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -35,6 +36,12 @@ void InstallScript(Engine& engine, InputScript script) {
   input->AddFeeder(std::make_unique<ScriptPlayer>(std::move(script), engine.GetModule<UiSystem>()));
 }
 
+void InstallAutoplay(Engine& engine, float missChance) {
+  Input* input = engine.GetModule<Input>();
+  UiSystem* ui = engine.GetModule<UiSystem>();
+  if (input && ui) input->AddFeeder(std::make_unique<Autoplayer>(*ui, missChance));
+}
+
 bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& error) {
   return levels.Open(options.levelsDir.empty() ? std::string(DASH_DEFAULT_LEVELS) : options.levelsDir, error);
 }
@@ -63,6 +70,7 @@ int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options)
   }
   InstallModules(engine, options);
   if (!options.scriptFile.empty()) InstallScript(engine, std::move(script));
+  if (options.autoplay) InstallAutoplay(engine, options.autoplayMiss);
   engine.LoadScene(options.scene.value_or(0));
   return kExitDone;
 }

@@ -1,0 +1,40 @@
+// The built-in player (--autoplay). It looks only at what a player sees — the interface laid out on
+// the screen — and acts only through synthesized touches: a control that has been visible and free
+// to press for a human moment is tapped at its centre. It never reads the game's state.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/tracked.h"
+#include "engine/input/input.h"
+
+namespace dash {
+
+class GameObject;
+class UiSystem;
+
+class Autoplayer : public InputFeeder {
+ public:
+  static constexpr double kReactionSeconds = 0.6;  // a control is seen this long before the tap
+  static constexpr double kPauseSeconds = 0.8;     // after a tap, before looking again
+
+  // `missChance` (0 to 1) is the share of skill moves it gets wrong; the menus are never missed.
+  Autoplayer(UiSystem& ui, float missChance) : ui(ui), missChance(missChance) {}
+
+  void Feed(Input& input, const Engine& engine) override;
+  int Taps() const { return taps; }
+
+ private:
+  // The topmost control that a tap at its centre would press, or null.
+  GameObject* PressableControl(Vec2& centre) const;
+
+  UiSystem& ui;
+  float missChance;
+  Ref<GameObject> seen;     // the control being looked at
+  double seenSince = 0;
+  double restUntil = 0;
+  Vec2 pressedAt{0};
+  bool pressing = false;
+  int taps = 0;
+};
+
+}  // namespace dash
