@@ -8,16 +8,19 @@
 
 namespace dash {
 namespace {
-Engine* current = nullptr;
+// Engines alive, oldest first; the newest is the current one.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> live;
+  return live;
 }
+}  // namespace
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
 Engine::Engine()
     : activeScene(std::make_unique<Scene>(*this, -1, "")),
       persistentScene(std::make_unique<Scene>(*this, -1, "persistent")) {
-  previous = current;
-  current = this;
+  LiveEngines().push_back(this);
   trace.SetClock(&time);
   persistentScene->live = true;
   destroyQueue.reserve(32);
@@ -29,7 +32,8 @@ Engine::~Engine() {
   persistentScene->Unload();
   scheduler.Clear();
   modules.clear();
-  if (current == this) current = previous;
+  auto& live = LiveEngines();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 // The frame. This function is the one definition of the order; docs/ARCHITECTURE.md repeats it.

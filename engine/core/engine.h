@@ -136,7 +136,6 @@ class Engine {
   void RemoveDestroyed();
   void MovePersistentObjects();
 
-  Engine* previous = nullptr;  // the engine that was current before this one
   Time time;
   Scheduler scheduler{time};
   Trace trace;
