@@ -176,7 +176,6 @@ TEST_F(AnimatorTest, PlayJumpsToAStateAtANormalizedTime) {
   EXPECT_TRUE(animator.IsInState("Base Layer.Running"));
   EXPECT_FALSE(animator.IsInState("running"));
   EXPECT_NEAR(animator.GetNormalizedTime(), 0.5f, 1e-6);
-  Step(0, kFrame);
   engine.Frame(0);  // a frame of no time writes the pose at 0.5
   EXPECT_NEAR(Yaw(Bone(animator, "Hips").LocalRotation()), 45, 0.01);
 
