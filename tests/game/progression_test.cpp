@@ -148,6 +148,7 @@ TEST_F(FlowWorld, RestartInRandomPhaseKeepsPhaseNumberAndLevel) {
   next->SetSceneSource(&nextLevels);
   ProgramOptions options;
   options.dataDir = (TempDir() / "data").string();
+  options.seed = 0x5eed;  // a seed whose first draw is not the saved level
   InstallModules(*next, options);
   next->LoadScene(0);
   for (int i = 0; i < 3; ++i) next->Frame(kFrame);
