@@ -168,14 +168,20 @@ void BuildLevel(Scene& scene) {
   }
 }
 
-void BM_PhysicsFrame(benchmark::State& state) {
+// Enters the level-sized scene in an engine with the physics module.
+PhysicsWorld& EnterLevel(Engine& engine, OneScene& level, benchmark::State& state) {
   Log::SetEcho(false);
-  Engine engine;
   PhysicsWorld& physics = engine.AddModule(std::make_unique<PhysicsWorld>());
-  OneScene level(BuildLevel);
   engine.SetSceneSource(&level);
   std::string error;
   if (!engine.LoadSceneNow(0, error)) state.SkipWithError(error.c_str());
+  return physics;
+}
+
+void BM_PhysicsFrame(benchmark::State& state) {
+  Engine engine;
+  OneScene level(BuildLevel);
+  PhysicsWorld& physics = EnterLevel(engine, level, state);
   const float frame = static_cast<float>(state.range(0)) / 1000000.0f;
   // Warm: the ragdoll and crates settle, the runner has crossed every gate once, buffers grew.
   for (int i = 0; i < 2000; ++i) engine.Frame(frame);
@@ -205,13 +211,9 @@ BENCHMARK(BM_PhysicsFrame)->Arg(20000)->Arg(16667)->Unit(benchmark::kMicrosecond
 
 // A ray from the camera's place through the course, as a touch on a climbing hold casts.
 void BM_Raycast(benchmark::State& state) {
-  Log::SetEcho(false);
   Engine engine;
-  PhysicsWorld& physics = engine.AddModule(std::make_unique<PhysicsWorld>());
   OneScene level(BuildLevel);
-  engine.SetSceneSource(&level);
-  std::string error;
-  if (!engine.LoadSceneNow(0, error)) state.SkipWithError(error.c_str());
+  PhysicsWorld& physics = EnterLevel(engine, level, state);
   for (int i = 0; i < 10; ++i) engine.Frame(Time::kFixedDelta);
   const Ray ray{Vec3(0, 3, -10), glm::normalize(Vec3(0.05f, -0.02f, 1))};
   int hits = 0;
