@@ -152,6 +152,9 @@ bool Engine::EnterScene(int buildIndex, std::string& error) {
   }
   auto staging = std::make_unique<Scene>(*this, buildIndex, sceneSource->SceneName(buildIndex));
   if (!sceneSource->BuildScene(buildIndex, *staging, error)) return false;
+  for (auto& m : modules) {
+    if (!m->PrepareScene(*this, *staging, error)) return false;
+  }
 
   MovePersistentObjects();
   // Objects queued for destruction in the old scene go with it.

@@ -1,10 +1,11 @@
 #include "engine/data/level_data.h"
 
 #include <deque>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/quoted.h"
+#include "engine/core/regular_file.h"
+#include "engine/data/json_text.h"
 #include "engine/data/registry.h"
 
 namespace dash {
@@ -412,32 +413,11 @@ class Builder : public ReadContext {
 const json* LevelData::ReadJson(const std::string& relativePath, std::string& error) {
   if (auto it = files.find(relativePath); it != files.end()) return &it->second;
   const std::string full = directory + "/" + relativePath;
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
-    error = full + ": cannot read the file";
-    return nullptr;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  try {
-    json parsed = json::parse(text, nullptr, true, true);
-    return &files.emplace(relativePath, std::move(parsed)).first->second;
-  } catch (const json::parse_error& e) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = e.what();
-    if (const size_t colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    error = full + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
-    return nullptr;
-  }
+  std::string text;
+  if (!ReadRegularFile(full, text, error)) return nullptr;
+  json parsed;
+  if (!ParseJsonText(text, full, parsed, error)) return nullptr;
+  return &files.emplace(relativePath, std::move(parsed)).first->second;
 }
 
 bool LevelData::Open(const std::string& dir, std::string& error) {
