@@ -47,8 +47,12 @@ void Engine::Frame(float realSeconds) {
     pendingLoad = -1;
     std::string error;
     if (!EnterScene(index, error)) {
+      // A broken scene never ends the game once one is running: the player stays where they are.
       lastLoadError = error;
-      Log::Error(error);
+      const bool running = activeScene->BuildIndex() >= 0;
+      Log::Error(error + (running ? "\n(scene " + std::to_string(index) + " is not entered; staying in scene " +
+                                        std::to_string(activeScene->BuildIndex()) + ")"
+                                  : std::string()));
     }
   }
 

@@ -26,9 +26,10 @@ int OpenRegularFile(const std::string& path, int flags, std::string& error, bool
   if (fd < 0) {
     const int code = errno;
     if (missing) *missing = code == ENOENT;
-    // A folder opened for writing fails with EISDIR: say what it is, like any other non-file.
-    if (code == EISDIR) {
-      error = path + ": not a regular file (a folder)";
+    // Opening a folder for writing, or a FIFO without a reader, fails: say what is there instead.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      error = path + ": not a regular file (" + KindOf(info.st_mode) + ")";
     } else {
       error = path + ": cannot " + (flags & (O_WRONLY | O_RDWR) ? "open" : "read") + " the file (" + std::strerror(code) + ")";
     }
