@@ -27,6 +27,11 @@ Runs the obstacle course at the saved level, in a window (or headless).
                         default: a new seed every run)
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
                         writes and log lines to FILE ("-": standard output)
+  --record FILE         write what this run needs to be replayed exactly to FILE: the seed, the
+                        level data's identity, the saved settings, every frame's time step and
+                        every input event (a bug report that reproduces itself)
+  --replay FILE         play a recorded run back, headless or in a window, to the same trace;
+                        the player's saved settings are not touched
   --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on
                         (windowed runs only)
   --at S                when to take the screenshot, in seconds (default 0: the first frame)
@@ -121,6 +126,10 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       if (!path(o.dataDir, "a folder")) return false;
     } else if (flag == "--trace") {
       if (!path(o.traceFile, "a file or -")) return false;
+    } else if (flag == "--record") {
+      if (!path(o.recordFile, "a file")) return false;
+    } else if (flag == "--replay") {
+      if (!path(o.replayFile, "a file")) return false;
     } else if (flag == "--screenshot") {
       if (!path(o.screenshotFile, "a file")) return false;
     } else if (flag == "--scene") {
@@ -149,6 +158,15 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
   if (missGiven && !o.autoplay) {
     error = "--autoplay-miss needs --autoplay";
     return false;
+  }
+  if (!o.replayFile.empty()) {
+    // The recording holds the run's input, seed and start: nothing else may add to them.
+    const char* clash = !o.scriptFile.empty() ? "--script" : o.autoplay ? "--autoplay" : o.seed ? "--seed"
+                        : o.scene ? "--scene" : !o.recordFile.empty() ? "--record" : nullptr;
+    if (clash) {
+      error = std::string("--replay takes its input, seed and start scene from the recording; leave out ") + clash;
+      return false;
+    }
   }
   if (!o.screenshotFile.empty() && o.headless) {
     error = "--screenshot needs the window (leave out --headless)";

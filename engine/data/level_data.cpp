@@ -1,6 +1,9 @@
 #include "engine/data/level_data.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/core/quoted.h"
@@ -450,6 +453,30 @@ bool LevelData::Open(const std::string& dir, std::string& error) {
     return false;
   }
   return true;
+}
+
+std::string LevelData::Identity() const {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code code;
+  for (fs::recursive_directory_iterator it(directory, code), end; !code && it != end; it.increment(code)) {
+    if (it->is_regular_file(code)) names.push_back(fs::relative(it->path(), directory, code).generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](std::string_view bytes) {
+    for (const char ch : bytes) hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+  };
+  for (const std::string& name : names) {
+    std::string contents, error;
+    ReadRegularFile(directory + "/" + name, contents, error);
+    mix(name);
+    mix(std::string_view("\0", 1));
+    mix(contents);
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(hash));
+  return text;
 }
 
 std::string LevelData::SceneName(int buildIndex) const {
