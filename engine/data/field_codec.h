@@ -279,6 +279,8 @@ TypeBuilder<T>& TypeBuilder<T>::AddField(std::string name, V T::*member, std::op
         target = read;
         return;
       }
+    } else {
+      static_cast<void>(range);  // only number fields have one
     }
     FieldCodec<V>::Read(target, value, context);
   };

@@ -136,7 +136,9 @@ template <class T>
 bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
   constexpr bool isComponent = std::is_base_of_v<Component, T>;
   TypeInfo& info = Registry::Add(name, typeid(T), isComponent);
-  if constexpr (isComponent && !std::is_same_v<T, Component>) info.baseType = typeid(Component);
+  // Spelt as a type that depends on T: Component may still be incomplete where this is defined.
+  using ComponentBase = std::conditional_t<std::is_same_v<T, T>, Component, void>;
+  if constexpr (isComponent && !std::is_same_v<T, Component>) info.baseType = typeid(ComponentBase);
   if constexpr (isComponent && !std::is_same_v<T, Component> && !std::is_abstract_v<T> &&
                 std::is_default_constructible_v<T>) {
     info.create = [] { return std::unique_ptr<Component>(new T()); };
