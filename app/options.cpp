@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "engine/core/parse_number.h"
+#include "engine/core/quoted.h"
 
 namespace dash {
 
@@ -77,7 +78,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       std::string text;
       if (!value(text)) return false;
       if (!ParseInteger(text, out) || out < min || out > max) {
-        error = flag + " needs " + what + ", got \"" + text + "\"";
+        error = flag + " needs " + what + ", got " + Quoted(text);
         return false;
       }
       return true;
@@ -86,7 +87,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       std::string text;
       if (!value(text)) return false;
       if (!ParseNumber(text, out) || out < min || out > max || (minExclusive && out == min)) {
-        error = flag + " needs " + what + ", got \"" + text + "\"";
+        error = flag + " needs " + what + ", got " + Quoted(text);
         return false;
       }
       return true;
@@ -151,7 +152,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       if (!number(d, 0, 1e9, false, "a time in seconds (0 or more)")) return false;
       o.screenshotAt = d;
     } else {
-      error = flag.rfind("-", 0) == 0 ? "unknown option " + flag : "unexpected argument \"" + flag + "\"";
+      error = flag.rfind("-", 0) == 0 ? "unknown option " + Bounded(flag) : "unexpected argument " + Quoted(flag);
       return false;
     }
   }
