@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted.h"
 
 namespace dash {
 
@@ -63,7 +64,7 @@ void ScriptPlayer::Start(const ScriptStep& step, Input& input, Vec2 scale) {
     case ScriptCommand::TapElement: {
       Vec2 centre{0};
       if (!locator || !locator->LocateElement(step.element, centre)) {
-        Log::Error(script.file + ":" + std::to_string(step.line) + ": tap @" + step.element +
+        Log::Error(script.file + ":" + std::to_string(step.line) + ": tap @" + Bounded(step.element) +
                    ": no active interface element of that name; the tap is skipped");
         break;
       }

@@ -60,6 +60,7 @@ rows=(
   "replay that is a folder|mkdir \$w/rec|--replay \$w/rec|2|rec: not a regular file \(a folder\)"
   "replay with a bad frame|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[9, 0, 0, 1, 1, -1]]]\\n[0.016]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: unknown event type 9"
   "replay with another run's input|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n' >\$w/rec|--replay \$w/rec --autoplay|2|--replay takes its input, seed and start scene from the recording; leave out --autoplay"
+  "recording into a FIFO|mkfifo \$w/rec|--record \$w/rec|2|--record: .*rec: not a regular file \(a FIFO\)"
   "settings that are a FIFO|mkfifo \$dd/settings.json||0|settings.json: not a regular file \(a FIFO\); starting from defaults"
   "outbox that is a FIFO|mkfifo \$dd/analytics-outbox.jsonl||0|analytics-outbox.jsonl: not a regular file \(a FIFO\); events are dropped"
   "saved level number at the int limit|echo '{\"lastLevelFakeName\": 2147483647, \"StartLoadingRandomLevels\": 1}' >\$dd/settings.json||0|the saved level number 2147483647 is out of range; using 1000000000"
