@@ -71,11 +71,13 @@ frames=$(($(wc -l <"$tmp/cut.rec") - 1))
 cmp -s "$tmp/cut.trace" <(head -n "$(wc -l <"$tmp/cut.trace")" "$tmp/misses.first") || fail "a recording cut short went differently"
 [ "$frames" -gt 1000 ] || fail "the cut recording has only $frames frames"
 
-# In a window (off-screen GL), the same trace but for the renderer's own greeting.
+# In a window (off-screen GL), the same trace but for the renderer's own greeting. Under the
+# sanitizers the GL driver keeps allocations until exit that no suppression can name (see
+# render_screenshot.sh): leak checking is off for this run only.
 printf '0.5 tap 100 100\n1.0 drag 200 400 900 400 0.5\n' >"$tmp/short.txt"
 "$bin" --headless --levels "$tmp/levels" --data-dir "$tmp/short.data" --script "$tmp/short.txt" --seconds 2 \
   --record "$tmp/short.rec" --trace "$tmp/short.first" 2>/dev/null || fail "the short recorded run exited $?"
-if SDL_VIDEODRIVER=offscreen "$bin" --levels "$tmp/levels" --replay "$tmp/short.rec" --trace "$tmp/short.window" \
+if SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --levels "$tmp/levels" --replay "$tmp/short.rec" --trace "$tmp/short.window" \
      >/dev/null 2>"$tmp/short.err"; then
   grep -v '"text":"OpenGL ' "$tmp/short.window" | cmp -s "$tmp/short.first" - \
     || fail "the windowed replay differs: $(diff "$tmp/short.first" "$tmp/short.window" | head -5)"
