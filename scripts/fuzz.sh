@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (ASan + UBSan) in build-fuzz/ and runs each for a while
 # on a copy of its seed corpus (tests/fuzz/corpus/<target>/). A crash, leak or hang fails the run
 # and leaves the input in build-fuzz/findings/.
-# Usage: scripts/fuzz.sh [seconds per target, default 30]
+# Usage: scripts/fuzz.sh [seconds per target, default 30]   (DASH_JOBS: build jobs, default all cores)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-30}
@@ -10,7 +10,7 @@ build=$root/build-fuzz
 targets=(fuzz_level_data fuzz_settings fuzz_input_script fuzz_replay)
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (apt-get install clang)" >&2; exit 1; }
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DDASH_FUZZ=ON -DDASH_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "${DASH_JOBS:-$(nproc)}" --target "${targets[@]}"
 mkdir -p "$build/findings"
 for target in "${targets[@]}"; do
   work=$build/corpus/$target
