@@ -415,6 +415,14 @@ class Builder : public ReadContext {
 
 const json* LevelData::ReadJson(const std::string& relativePath, std::string& error) {
   if (auto it = files.find(relativePath); it != files.end()) return &it->second;
+  // Level data names its files inside its own folder: no absolute paths, no way up.
+  const std::filesystem::path named(relativePath);
+  const bool escapes = relativePath.empty() || named.is_absolute() ||
+                       std::any_of(named.begin(), named.end(), [](const std::filesystem::path& part) { return part == ".."; });
+  if (escapes) {
+    error = Quoted(relativePath) + ": a level file is named by a path inside the level folder (" + directory + ")";
+    return nullptr;
+  }
   const std::string full = directory + "/" + relativePath;
   std::string text;
   if (!ReadRegularFile(full, text, error)) return nullptr;

@@ -20,7 +20,7 @@ using json = nlohmann::json;
 
 constexpr int kFormat = 1;
 // A recording is read whole before the run: this bounds what a bad file can take.
-constexpr size_t kMaxRecordingBytes = 512u << 20;
+constexpr size_t kMaxRecordingBytes = 128u << 20;  // a day of play is about 100 MiB
 // The most events one frame may replay (a real frame has a handful).
 constexpr size_t kMaxEventsPerFrame = 4096;
 

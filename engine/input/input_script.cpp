@@ -135,6 +135,11 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
     if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     line = Trim(line);
     if (line.empty()) continue;
+    if (out.steps.size() >= kMaxScriptSteps) {
+      error = std::string(file) + ":" + std::to_string(lineNumber) + ": more than " + std::to_string(kMaxScriptSteps) +
+              " steps in one script";
+      return false;
+    }
     ScriptStep step;
     step.line = lineNumber;
     std::string message;
