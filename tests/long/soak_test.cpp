@@ -53,7 +53,13 @@ TEST_F(SoakTest, AThousandRandomLevelsInBoundedMemory) {
   RecordProperty("resident_MiB_highest", std::to_string(highest));
   std::printf("resident memory: %.1f MiB after %d levels, at most %.1f MiB up to %d\n", atWarmUp, kWarmUpLevels,
               highest, kLevels);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed memory in quarantine (256 MiB by default): resident memory says
+  // nothing about leaks there, and its leak check at exit does.
+  std::printf("resident memory bound not checked under AddressSanitizer\n");
+#else
   EXPECT_LE(highest - atWarmUp, kGrowthBoundMiB);
+#endif
 }
 
 }  // namespace
