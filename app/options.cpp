@@ -26,7 +26,9 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --seed N              seed the random source (same seed and input, same headless run;
                         default: a new seed every run)
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
-                        writes and log lines to FILE ("-": standard output)
+                        writes and log lines to FILE ("-": standard output); "runner" lines
+                        carry "event" (run, stop, death, reset, ragdoll, respawn, win) and
+                        "position", the runner's world position [x, y, z]
   --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on
                         (windowed runs only)
   --at S                when to take the screenshot, in seconds (default 0: the first frame)

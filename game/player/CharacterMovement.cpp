@@ -1,5 +1,6 @@
 #include "game/player/CharacterMovement.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -44,7 +45,9 @@ void CharacterMovement::TraceEvent(const GameObject& runner, std::string_view ev
   Engine* engine = Engine::Current();
   if (!engine || !engine->GetTrace().IsOpen()) return;
   const Vec3 p = runner.GetTransform().Position();
-  engine->GetTrace().Write("runner", {{"event", event}, {"position", {p.x, p.y, p.z}}});
+  // Millimetres are plenty for a record of where things happened.
+  auto mm = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
+  engine->GetTrace().Write("runner", {{"event", event}, {"position", {mm(p.x), mm(p.y), mm(p.z)}}});
 }
 
 void CharacterMovement::Missing(std::string_view reference) const {
