@@ -30,15 +30,6 @@ constexpr float kResetDelay = 1.75f;  // seconds from the death to the reset
 
 CameraMovement* Rig() { return CameraMovement::instance.Get(); }
 
-// The camera's death moves, called by name until the rig's own header offers them.
-void CallCamera(CameraMovement& camera, std::string_view operation) {
-  if (const OperationInfo* op = Registry::FindOperation(camera, operation)) {
-    op->Invoke(camera, {});
-  } else {
-    Log::Error("CameraMovement has no operation " + std::string(operation));
-  }
-}
-
 }  // namespace
 
 void CharacterMovement::TraceEvent(const GameObject& runner, std::string_view event) {
@@ -331,7 +322,7 @@ void CharacterMovement::SetDeath() {
   TraceEvent(GetGameObject(), "death");
   CameraMovement* camera = Rig();
   if (camera) {
-    CallCamera(*camera, "ResetCamParentPos");
+    camera->ResetCamParentPos();
   } else {
     Missing("the camera rig (CameraMovement.instance)");
   }
@@ -365,9 +356,9 @@ void CharacterMovement::SetDeath() {
   if (body) body->SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
   if (camera) {
     if (isPipeComplete) {
-      CallCamera(*camera, "EnableCamMotionLadderDie");
+      camera->EnableCamMotionLadderDie();
     } else {
-      CallCamera(*camera, "EnableCamMotionPipeDie");
+      camera->EnableCamMotionPipeDie();
     }
   }
   Invoke("ResetPlayer", kResetDelay);

@@ -295,7 +295,7 @@ TEST_F(RunnerTest, MissingReferencesAreLoggedAndSkipped) {
     EXPECT_GE(Logged(errors, missing), 1) << missing;
   }
   for (const std::string& e : errors) {
-    if (e.find("CameraMovement has no operation") != std::string::npos) continue;
+    if (e.rfind("CameraMovement", 0) == 0) continue;  // the test's rig has no views
     EXPECT_EQ(e.rfind("CharacterMovement on Runner: ", 0), 0u) << e;
   }
 }
