@@ -37,7 +37,7 @@ void CharacterMovement::TraceEvent(const GameObject& runner, std::string_view ev
   if (!engine || !engine->GetTrace().IsOpen()) return;
   const Vec3 p = runner.GetTransform().Position();
   // Millimetres are plenty for a record of where things happened.
-  auto mm = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
+  auto mm = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000 + 0.0; };  // no "-0"
   engine->GetTrace().Write("runner", {{"event", event}, {"position", {mm(p.x), mm(p.y), mm(p.z)}}});
 }
 
