@@ -13,6 +13,7 @@
 #include "game/minigames/Bar.h"
 #include "game/minigames/RockClimbGameManager.h"
 #include "game/minigames/SwingGameManager.h"
+#include "game/minigames/SwipeMiniGameScript.h"
 #include "game/player/enableHanging.h"
 
 namespace dash {
@@ -229,15 +230,11 @@ void CharacterMovement::RampClimbDone() {
 // --- the pipe ----------------------------------------------------------------------------------
 
 void CharacterMovement::SetSwipeSteering(bool enabled) {
-  // The drag steering is looked up by its registered name: it is the pipe's own component and the
-  // runner only switches it on and off.
-  for (const auto& component : GetGameObject().Components()) {
-    if (Registry::TypeNameOf(*component) == "SwipeMiniGameScript") {
-      component->SetEnabled(enabled);
-      return;
-    }
+  if (SwipeMiniGameScript* steering = GetComponent<SwipeMiniGameScript>()) {
+    steering->SetEnabled(enabled);
+  } else {
+    Missing("its SwipeMiniGameScript");
   }
-  Missing("its SwipeMiniGameScript");
 }
 
 void CharacterMovement::StartShear() {

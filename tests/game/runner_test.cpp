@@ -38,6 +38,7 @@ TEST_F(RunnerTest, DriftDrawsPlusHalfOnceInFourAndStopsWithTheShear) {
   EXPECT_NEAR(plus, kDraws / 4, 100);  // 3.6 standard deviations
   EXPECT_TRUE(runner.shear);
   EXPECT_TRUE(Anim().GetBool("Shear"));
+  EXPECT_TRUE(Steering());
 
   // The drift moves the runner along its own x while it runs; StopShear puts it on the centre line.
   runner.SetShearValue(0.8f);
@@ -45,6 +46,7 @@ TEST_F(RunnerTest, DriftDrawsPlusHalfOnceInFourAndStopsWithTheShear) {
   RunFor(1);
   EXPECT_NEAR(Position().x, 0.8f, 0.01f);
   runner.StopShear();
+  EXPECT_FALSE(Steering());
   EXPECT_EQ(Position().x, 0);
   EXPECT_EQ(runner.moveSpeed, 1.5f);
   EXPECT_TRUE(runner.isPipeComplete);
@@ -202,7 +204,9 @@ TEST_F(RunnerTest, DeathAndResetPlacement) {
     runner.Run();
     Runner().GetTransform().SetPositionAndRotation(kDiedAt, QuatFromEuler({0, 20, 0}));
 
+    ASSERT_TRUE(Steering());
     runner.SetDeath();
+    EXPECT_FALSE(Steering());
     EXPECT_FALSE(runner.canMove);
     EXPECT_FALSE(runner.shear);
     EXPECT_FALSE(Anim().GetBool("Run"));

@@ -1,6 +1,6 @@
 // Fixture of the runner tests: a scene built in code around the real runner (body without gravity,
 // capsule, the extra ramp collider, hands tagged "playerHand", a controller with the runner's
-// parameters and the two states the ramp phase waits on), the camera rig, the panels and points the
+// parameters and the two states the ramp phase waits on, the drag steering switched off), the camera rig, the panels and points the
 // runner's fields name, and the ladder's hanging volume. The trace goes to the test's own folder.
 #pragma once
 
@@ -20,6 +20,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/camera/CameraMovement.h"
+#include "game/minigames/SwipeMiniGameScript.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/enableHanging.h"
 #include "tests/game/game_world.h"
@@ -67,6 +68,7 @@ class RunnerWorld : public GameWorld {
       slideCollider.SetEnabled(false);
       runner.AddComponent<Animator>().SetController(controller);
       CharacterMovement& movement = runner.AddComponent<CharacterMovement>();
+      runner.AddComponent<SwipeMiniGameScript>().SetEnabled(false);
       movement.moveSpeed = 1;
       movement.animCollider = &slideCollider;
       for (const char* name : {"lHand", "rHand"}) {
@@ -100,6 +102,7 @@ class RunnerWorld : public GameWorld {
   CharacterMovement& Movement() { return *Runner().GetComponent<CharacterMovement>(); }
   Rigidbody& Body() { return *Runner().GetComponent<Rigidbody>(); }
   Animator& Anim() { return *Runner().GetComponent<Animator>(); }
+  bool Steering() { return Runner().GetComponent<SwipeMiniGameScript>()->Enabled(); }
   Vec3 Position() { return Runner().GetTransform().Position(); }
 
   std::string TracePath() { return (TempDir() / "trace.jsonl").string(); }
