@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
 #include "game/camera/CameraMovement.h"
+#include "game/camera/CameraShot.h"
 #include "tests/support/test_world.h"
 
 namespace dash::test {
@@ -143,7 +144,8 @@ TEST_F(CameraMovementTest, ViewSwitchCancelsPendingSwitchOff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BuildRig();
-    (rig->*c.enable)();
+    CameraMovement* target = rig;
+    (target->*c.enable)();
     EXPECT_TRUE(On(c.entry));
     RunFor(0.2f);
     if (c.viewSwitch) rig->ShowDeathCameraView();
@@ -237,7 +239,8 @@ TEST_F(CameraMovementTest, MissingReferencesAreLoggedAndSkipped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
     errors.clear();
-    (rig->*c.operation)();
+    CameraMovement* target = rig;
+    (target->*c.operation)();
     RunFor(0.6f);
     int naming = 0;
     for (const std::string& line : errors) {
@@ -255,6 +258,50 @@ TEST_F(CameraMovementTest, MissingReferencesAreLoggedAndSkipped) {
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_NE(errors.back().find("no Player"), std::string::npos);
   Step(5);
+}
+
+// The game's rig: its eight blend-list entries are camera shots, off at the start. An entry that is
+// switched on swings the main camera to the entry's pose, with the rig's switch-off it swings back
+// onto the view mount; the rig itself never moves for it.
+TEST_F(CameraMovementTest, GameRigShotsMoveTheCameraAndBack) {
+  std::string error;
+  ASSERT_TRUE(levels.Open(DASH_LEVELS_DIR, error)) << error;
+  EnterEmpty();
+  runner = &engine.CreateObject("Runner").GetTransform();
+  GameObject* object = levels.InstantiatePrefab(engine, "prefabs/camera_rig.json", nullptr, error);
+  ASSERT_TRUE(object) << error;
+  rig = object->GetComponent<CameraMovement>();
+  rig->Player = runner;
+  rig->StopFollow();
+  Step();
+  ASSERT_EQ(rig->obstacle_Blendlists.size(), size_t{CameraMovement::BlendListCount});
+  for (const Ref<Transform>& entry : rig->obstacle_Blendlists) {
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->GetGameObject().GetComponent<CameraShot>()) << entry->GetGameObject().Name();
+    EXPECT_FALSE(entry->GetGameObject().ActiveSelf()) << entry->GetGameObject().Name();
+  }
+  Camera* lens = rig->GetCamera();
+  ASSERT_TRUE(lens);
+  Transform& mount = *rig->GetTransform().GetChild(0);
+  ASSERT_EQ(lens->GetTransform().Parent(), &mount);
+  auto distance = [&](const Transform& to) { return glm::length(lens->GetTransform().Position() - to.Position()); };
+  const Transform& shot = *rig->obstacle_Blendlists[CameraMovement::PipeDeath];
+  const Vec3 rigAt = rig->GetTransform().Position();
+
+  EXPECT_LT(distance(mount), 1e-5f);
+  rig->EnableCamMotionPipeDie();
+  RunFor(0.4f);
+  EXPECT_LT(distance(shot), 1e-4f) << "at the shot once blended in";
+  RunFor(0.1f);
+  EXPECT_FALSE(On(CameraMovement::PipeDeath));
+  const float leaving = distance(mount);
+  EXPECT_GT(leaving, 1);
+  RunFor(0.4f);
+  EXPECT_LT(distance(mount), leaving) << "swinging back";
+  RunFor(1);
+  EXPECT_LT(distance(mount), 1e-5f);
+  EXPECT_EQ(rig->GetTransform().Position(), rigAt);
+  EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
 }
 
 }  // namespace
