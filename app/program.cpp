@@ -39,10 +39,10 @@ void InstallScript(Engine& engine, InputScript script) {
   input->AddFeeder(std::make_unique<ScriptPlayer>(std::move(script), engine.GetModule<UiSystem>()));
 }
 
-void InstallAutoplay(Engine& engine, float missChance) {
+void InstallAutoplay(Engine& engine, float missChance, uint64_t seed) {
   Input* input = engine.GetModule<Input>();
   UiSystem* ui = engine.GetModule<UiSystem>();
-  if (input && ui) input->AddFeeder(std::make_unique<Autoplayer>(*ui, missChance));
+  if (input && ui) input->AddFeeder(std::make_unique<Autoplayer>(*ui, missChance, seed));
 }
 
 bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& error) {
@@ -125,7 +125,7 @@ int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options)
     if (Input* input = engine.GetModule<Input>()) input->AddFeeder(std::make_unique<ReplayPlayer>(std::move(recording.frames)));
   }
   if (!options.scriptFile.empty()) InstallScript(engine, std::move(script));
-  if (options.autoplay) InstallAutoplay(engine, options.autoplayMiss);
+  if (options.autoplay) InstallAutoplay(engine, options.autoplayMiss, *run.seed);
   if (!options.recordFile.empty() && !InstallRecorder(engine, levels, run, error)) {
     std::fprintf(stderr, "dashcourse: --record: %s\n", error.c_str());
     return kExitUsage;

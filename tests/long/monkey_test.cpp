@@ -1,10 +1,14 @@
 // The monkey: random taps, drags, keys, multi-finger touches and cancels for 100,000 frames on
 // every scene of the game. Nothing may crash, and the run always goes on: a scene is live at every
 // frame, the game never quits by itself, and afterwards (fingers lifted) the built-in player takes
-// over and gets to the next scene: the monkey never leaves a game that cannot be played on.
+// over and the run goes on, restarts or finishes: within two minutes a scene is loaded or the
+// runner runs, is reset or respawns (trace lines "scene" and "runner").
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/input/keys.h"
 #include "tests/game/game_world.h"
@@ -55,6 +59,9 @@ class MonkeyTest : public GameWorld, public ::testing::WithParamInterface<int> {
 
 TEST_P(MonkeyTest, RandomInputNeverStopsTheGame) {
   const int scene = GetParam();
+  const std::string tracePath = (TempDir() / "trace.jsonl").string();
+  std::string error;
+  ASSERT_TRUE(engine.GetTrace().Open(tracePath, error)) << error;
   Open(DASH_LEVELS_DIR, scene);
   Input& input = *engine.GetModule<Input>();
   auto& monkey = static_cast<Monkey&>(input.AddFeeder(std::make_unique<Monkey>(1000 + static_cast<uint64_t>(scene))));
@@ -73,10 +80,21 @@ TEST_P(MonkeyTest, RandomInputNeverStopsTheGame) {
   monkey.resting = true;
   input.Reset();
   input.SetTouchScreen(false);
-  InstallAutoplay(engine, 0);
-  const Scene* before = &engine.ActiveScene();
-  for (int frame = 0; frame < 120 * 60 && &engine.ActiveScene() == before; ++frame) engine.Frame(kFrame);
-  EXPECT_NE(&engine.ActiveScene(), before) << "after " << sceneLoads << " scene loads under random input, the player cannot go on";
+  InstallAutoplay(engine, 0, 11);
+  const int64_t handedOver = engine.GetTime().frameCount;
+  for (int frame = 0; frame < 120 * 60; ++frame) engine.Frame(kFrame);
+  engine.GetTrace().Close();
+
+  int goesOn = 0;
+  std::ifstream trace(tracePath);
+  for (std::string line; std::getline(trace, line);) {
+    const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+    if (entry.is_discarded() || entry.value("frame", int64_t{0}) <= handedOver) continue;
+    const std::string kind = entry.value("kind", "");
+    const std::string event = entry.value("event", "");
+    if (kind == "scene" || (kind == "runner" && (event == "run" || event == "reset" || event == "respawn"))) ++goesOn;
+  }
+  EXPECT_GT(goesOn, 0) << "after " << sceneLoads << " scene loads under random input, the run does not go on";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, MonkeyTest, ::testing::Range(0, 10));

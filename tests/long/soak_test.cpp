@@ -31,7 +31,7 @@ TEST_F(SoakTest, AThousandRandomLevelsInBoundedMemory) {
   std::string error;
   ASSERT_TRUE(levels.Open(DASH_LEVELS_DIR, error)) << error;
   engine.SetSceneSource(&levels);
-  InstallAutoplay(engine, 0);
+  InstallAutoplay(engine, 0, 11);
   engine.LoadScene(0);
 
   const Scene* current = nullptr;
