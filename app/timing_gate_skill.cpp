@@ -57,7 +57,10 @@ bool TimingGateSkill::Feed(Input& input, const Engine& engine) {
   const float step = angle - lastAngle;
   lastAngle = angle;
   if (now - seenSince < kReactionSeconds || step == 0) return true;
-  if (Wanted(pivot, length, angle + step, needle) && Wanted(pivot, length, angle + 3 * step, needle)) {
+  // Frames may come late (a slow window): the needle must stay in the zone for a few of them.
+  bool inZone = true;
+  for (int ahead = 1; ahead <= kFramesAhead && inZone; ++ahead) inZone = Wanted(pivot, length, angle + ahead * step, needle);
+  if (inZone) {
     input.PointerDown(pivot);
     pressedAt = pivot;
     pressing = true;

@@ -21,6 +21,7 @@ class TimingGateSkill {
  public:
   static constexpr double kReactionSeconds = 0.5;  // the gate is looked at this long before a tap
   static constexpr float kLookAhead = 0.6f;        // where along the needle the zone colour is read
+  static constexpr int kFramesAhead = 5;           // frames of swing the needle must stay in the zone
 
   TimingGateSkill(UiSystem& ui, float missChance, uint64_t seed)
       : ui(ui), missChance(missChance), random(static_cast<std::mt19937::result_type>(seed)) {}
