@@ -28,7 +28,9 @@ Runs the obstacle course at the saved level, in a window (or headless).
                         default: a new seed every run)
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
                         writes and log lines to FILE ("-": standard output); "minigame" lines
-                        ("name") tell each change of the obstacle in progress
+                        ("name") tell each change of the obstacle in progress; "runner" lines
+                        carry "event" (run, stop, death, reset, ragdoll, respawn, win) and
+                        "position", the runner's world position [x, y, z]
   --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on
                         (windowed runs only)
   --at S                when to take the screenshot, in seconds (default 0: the first frame)

@@ -42,8 +42,9 @@ Camera* CameraMovement::GetCamera() const { return _camera.Get(); }
 
 void CameraMovement::Start() {
   instance = this;
+  // The camera sits on the first child, or on the lens object below it.
   if (Transform* child = GetTransform().GetChild(0)) {
-    _camera = child->GetGameObject().GetComponent<Camera>();
+    _camera = child->GetGameObject().GetComponentInChildren<Camera>(true);
   }
   if (!_camera) LogMissing("set-up", "camera on the rig's first child");
   initialPos = GetTransform().Position();
@@ -220,23 +221,19 @@ void CameraMovement::DisableCameraMotionForSalmonLadder() {
   SwitchOffLater(RunningView, 0.3f);
 }
 
+void CameraMovement::ShowOnlyFor(size_t index, float seconds, std::string_view caller) {
+  HideAll();
+  SetBlendList(index, true, caller);
+  SwitchOffLater(index, seconds);
+}
+
 void CameraMovement::EnableCameraMotionForLadderland() {
-  HideAll();
-  SetBlendList(LadderLanding, true, "EnableCameraMotionForLadderland");
-  SwitchOffLater(LadderLanding, 0.2f);
+  ShowOnlyFor(LadderLanding, 0.2f, "EnableCameraMotionForLadderland");
 }
 
-void CameraMovement::EnableCamMotionPipeDie() {
-  HideAll();
-  SetBlendList(PipeDeath, true, "EnableCamMotionPipeDie");
-  SwitchOffLater(PipeDeath, 0.45f);
-}
+void CameraMovement::EnableCamMotionPipeDie() { ShowOnlyFor(PipeDeath, 0.45f, "EnableCamMotionPipeDie"); }
 
-void CameraMovement::EnableCamMotionLadderDie() {
-  HideAll();
-  SetBlendList(LadderDeath, true, "EnableCamMotionLadderDie");
-  SwitchOffLater(LadderDeath, 0.45f);
-}
+void CameraMovement::EnableCamMotionLadderDie() { ShowOnlyFor(LadderDeath, 0.45f, "EnableCamMotionLadderDie"); }
 
 void CameraMovement::EnableCameraPositionEnd() { SetBlendList(CourseEndPosition, true, "EnableCameraPositionEnd"); }
 

@@ -95,6 +95,8 @@ class CameraMovement : public Component {
   void SetBlendList(size_t index, bool active, std::string_view caller);
   // Starts the switch-off of entry `index` after `delay` seconds, then `OnComplete` if given.
   void SwitchOffLater(size_t index, float delay, std::function<void()> OnComplete = {});
+  // Every entry off, then entry `index` on for `seconds`.
+  void ShowOnlyFor(size_t index, float seconds, std::string_view caller);
   void StartViewEasing(const Ref<Transform>& target, float lerpSpeed, std::string_view caller, std::string_view targetName);
   void ResetCameraChild(std::string_view caller);
   // The salmon-ladder re-basing: moves the rig to `height` keeping the camera child's world pose.

@@ -28,11 +28,11 @@ void Bar::Start() {
 
 void Bar::OnTriggerEnter(Collider& other) {
   if (playerDead || !other.GetGameObject().CompareTag("playerHand")) return;
-  if (!player) {
+  if (player) {
+    ParentTo(&player->GetTransform());
+  } else {
     Missing("player");
-    return;
   }
-  ParentTo(&player->GetTransform());
   Hand = &other.GetGameObject();
   startPos = GetTransform().Position();
   if (Rigidbody* body = other.GetTransform().Root().GetGameObject().GetComponent<Rigidbody>()) {

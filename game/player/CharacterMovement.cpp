@@ -1,5 +1,6 @@
 #include "game/player/CharacterMovement.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -12,6 +13,7 @@
 #include "game/minigames/Bar.h"
 #include "game/minigames/RockClimbGameManager.h"
 #include "game/minigames/SwingGameManager.h"
+#include "game/minigames/SwipeMiniGameScript.h"
 #include "game/player/enableHanging.h"
 
 namespace dash {
@@ -29,22 +31,15 @@ constexpr float kResetDelay = 1.75f;  // seconds from the death to the reset
 
 CameraMovement* Rig() { return CameraMovement::instance.Get(); }
 
-// The camera's death moves, called by name until the rig's own header offers them.
-void CallCamera(CameraMovement& camera, std::string_view operation) {
-  if (const OperationInfo* op = Registry::FindOperation(camera, operation)) {
-    op->Invoke(camera, {});
-  } else {
-    Log::Error("CameraMovement has no operation " + std::string(operation));
-  }
-}
-
 }  // namespace
 
 void CharacterMovement::TraceEvent(const GameObject& runner, std::string_view event) {
   Engine* engine = Engine::Current();
   if (!engine || !engine->GetTrace().IsOpen()) return;
   const Vec3 p = runner.GetTransform().Position();
-  engine->GetTrace().Write("runner", {{"event", event}, {"position", {p.x, p.y, p.z}}});
+  // Millimetres are plenty for a record of where things happened.
+  auto mm = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000 + 0.0; };  // no "-0"
+  engine->GetTrace().Write("runner", {{"event", event}, {"position", {mm(p.x), mm(p.y), mm(p.z)}}});
 }
 
 void CharacterMovement::Missing(std::string_view reference) const {
@@ -235,15 +230,11 @@ void CharacterMovement::RampClimbDone() {
 // --- the pipe ----------------------------------------------------------------------------------
 
 void CharacterMovement::SetSwipeSteering(bool enabled) {
-  // The drag steering is looked up by its registered name: it is the pipe's own component and the
-  // runner only switches it on and off.
-  for (const auto& component : GetGameObject().Components()) {
-    if (Registry::TypeNameOf(*component) == "SwipeMiniGameScript") {
-      component->SetEnabled(enabled);
-      return;
-    }
+  if (SwipeMiniGameScript* steering = GetComponent<SwipeMiniGameScript>()) {
+    steering->SetEnabled(enabled);
+  } else {
+    Missing("its SwipeMiniGameScript");
   }
-  Missing("its SwipeMiniGameScript");
 }
 
 void CharacterMovement::StartShear() {
@@ -328,7 +319,7 @@ void CharacterMovement::SetDeath() {
   TraceEvent(GetGameObject(), "death");
   CameraMovement* camera = Rig();
   if (camera) {
-    CallCamera(*camera, "ResetCamParentPos");
+    camera->ResetCamParentPos();
   } else {
     Missing("the camera rig (CameraMovement.instance)");
   }
@@ -362,9 +353,9 @@ void CharacterMovement::SetDeath() {
   if (body) body->SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
   if (camera) {
     if (isPipeComplete) {
-      CallCamera(*camera, "EnableCamMotionLadderDie");
+      camera->EnableCamMotionLadderDie();
     } else {
-      CallCamera(*camera, "EnableCamMotionPipeDie");
+      camera->EnableCamMotionPipeDie();
     }
   }
   Invoke("ResetPlayer", kResetDelay);

@@ -1,10 +1,8 @@
 #include "game/player/EnableClimbing.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/data/registry.h"
 #include "engine/physics/collider.h"
 #include "game/player/CharacterMovement.h"
+#include "game/player/RunnerPart.h"
 
 namespace dash {
 
@@ -12,11 +10,8 @@ void EnableClimbing::OnTriggerEnter(Collider& other) {
   GameObject& object = other.GetGameObject();
   if (!object.CompareTag("Player")) return;
   methodToExecute.Invoke();
-  if (CharacterMovement* runner = object.GetComponent<CharacterMovement>()) {
+  if (CharacterMovement* runner = RunnerPart<CharacterMovement>(*this, object, "CharacterMovement")) {
     runner->EnableClimb();
-  } else {
-    Log::Error("EnableClimbing on " + GetGameObject().Name() + ": " + object.Name() +
-               " has no CharacterMovement; the climb is not started");
   }
 }
 

@@ -2,23 +2,15 @@
 
 #include <string>
 
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/data/registry.h"
 #include "engine/physics/collider.h"
 #include "game/player/CharacterMovement.h"
+#include "game/player/RunnerPart.h"
 
 namespace dash {
 
 void MovementSheerInducer::OnTriggerEnter(Collider& other) {
-  GameObject& object = other.GetGameObject();
-  if (!object.CompareTag("Player")) return;
-  CharacterMovement* runner = object.GetComponent<CharacterMovement>();
-  if (!runner) {
-    Log::Error("MovementSheerInducer on " + GetGameObject().Name() + ": " + object.Name() +
-               " has no CharacterMovement; the drift is not switched");
-    return;
-  }
+  CharacterMovement* runner = RunnerPart<CharacterMovement>(*this, other.GetGameObject(), "CharacterMovement");
+  if (!runner) return;
   Log::Info(std::string("Shear") + Log::Bool(runner->shear));
   if (runner->shear) {
     runner->StopShear();

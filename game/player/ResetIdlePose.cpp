@@ -1,22 +1,18 @@
 #include "game/player/ResetIdlePose.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/data/registry.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
 #include "game/player/CharacterMovement.h"
+#include "game/player/RunnerPart.h"
 
 namespace dash {
 
 void ResetIdlePose::OnCollisionEnter(const Collision& collision) {
-  // The touching body's object: the runner's colliders sit on its root, which carries the body.
-  GameObject* object = collision.gameObject;
-  if (!object || !object->CompareTag("Player")) return;
-  if (CharacterMovement* runner = object->GetComponent<CharacterMovement>()) {
+  // The touching body's object (the runner's root, which carries its colliders and its body).
+  GameObject* toucher = collision.rigidbody ? &collision.rigidbody->GetGameObject() : collision.gameObject;
+  if (!toucher) return;
+  if (CharacterMovement* runner = RunnerPart<CharacterMovement>(*this, *toucher, "CharacterMovement")) {
     runner->ResetFallAnim(false);
-  } else {
-    Log::Error("ResetIdlePose on " + GetGameObject().Name() + ": " + object->Name() +
-               " has no CharacterMovement; the pose is not reset");
   }
 }
 

@@ -1,24 +1,17 @@
 #include "game/player/enableHanging.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/data/registry.h"
 #include "engine/physics/collider.h"
 #include "game/player/CharacterMovement.h"
+#include "game/player/RunnerPart.h"
 
 namespace dash {
 
 void enableHanging::Start() { entered = false; }
 
 void enableHanging::OnTriggerEnter(Collider& other) {
-  GameObject& object = other.GetGameObject();
-  if (!object.CompareTag("Player") || entered) return;
-  CharacterMovement* runner = object.GetComponent<CharacterMovement>();
-  if (!runner) {
-    Log::Error("enableHanging on " + GetGameObject().Name() + ": " + object.Name() +
-               " has no CharacterMovement; the runner is not hung");
-    return;
-  }
+  if (entered) return;
+  CharacterMovement* runner = RunnerPart<CharacterMovement>(*this, other.GetGameObject(), "CharacterMovement");
+  if (!runner) return;
   runner->EnableHanging();
   entered = true;
 }
