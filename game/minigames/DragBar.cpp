@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <string>
+
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/ui/image.h"
 
 namespace dash {
@@ -16,6 +19,9 @@ void Fill(const Ref<Image>& bar, float change) {
 }  // namespace
 
 void DragBar::OnEnable() {
+  for (const auto& [bar, name] : {std::pair{&leftDragBar, "leftDragBar"}, std::pair{&rightDragBar, "rightDragBar"}}) {
+    if (!*bar) Log::Error("DragBar on " + GetGameObject().Name() + ": " + name + " is missing; that bar is not drawn");
+  }
   if (leftDragBar) leftDragBar->SetFillAmount(kMinimumFill);
   if (rightDragBar) rightDragBar->SetFillAmount(kMinimumFill);
 }

@@ -1,6 +1,9 @@
 #include "game/minigames/SwipeMiniGameScript.h"
 
+#include <string>
+
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/minigames/DragBar.h"
 #include "game/player/CharacterMovement.h"
@@ -14,6 +17,14 @@ DragBar* BarsOf(const Ref<GameObject>& panel) { return panel ? panel->GetCompone
 }  // namespace
 
 void SwipeMiniGameScript::OnEnable() {
+  // What the level data left out is said once per pipe; the steering goes on without it.
+  auto missing = [this](const char* what) {
+    Log::Error("SwipeMiniGameScript on " + GetGameObject().Name() + ": " + what + " is missing; steering goes on without it");
+  };
+  if (!miniGameUI) missing("miniGameUI");
+  if (!dragBarPanel) missing("dragBarPanel");
+  if (dragBarPanel && !BarsOf(dragBarPanel)) missing("the DragBar of dragBarPanel");
+  if (!GetComponent<CharacterMovement>()) missing("the runner's CharacterMovement");
   if (DragBar* bars = BarsOf(dragBarPanel)) bars->checkDrag = true;
 }
 

@@ -2,6 +2,7 @@
 // units per second, and the drag bars fill towards the side of the latest drag.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -24,14 +25,15 @@ class DragBalance : public TestWorld {
     canvas.AddComponent<Canvas>();
     instruction = &scene.CreateObject("Instruction", &canvas.GetTransform());
     panel = &scene.CreateObject("DragBarPanel", &canvas.GetTransform());
+    panel->SetActive(false);  // hidden until the first press, as in the pipe
     bars = &panel->AddComponent<DragBar>();
     bars->barFillSpeed = 2;
     bars->barEmptySpeed = 1;
     bars->leftDragBar = &scene.CreateObject("Left", &panel->GetTransform()).AddComponent<Image>();
     bars->rightDragBar = &scene.CreateObject("Right", &panel->GetTransform()).AddComponent<Image>();
-    panel->SetActive(false);
 
     runner = &scene.CreateObject("Runner");
+    runner->SetActive(false);  // wired before its components wake
     runner->SetTag("Player");
     movement = &runner->AddComponent<CharacterMovement>();
     movement->canMove = true;
@@ -42,6 +44,7 @@ class DragBalance : public TestWorld {
     swipe->SetEnabled(false);
     swipe->miniGameUI = instruction;
     swipe->dragBarPanel = panel;
+    runner->SetActive(true);
     Step();
   }
 
@@ -155,6 +158,25 @@ TEST_F(DragBalance, DisablingHidesBothPanelsAndAReentryShowsTheBarsAfresh) {
   Move(0);
   EXPECT_TRUE(panel->ActiveSelf());
   EXPECT_FLOAT_EQ(Left(), 0.2f) << "the panel's activation set both bars to 0.2";
+}
+
+TEST_F(DragBalance, WithoutItsPanelsTheSteeringStillSteersAndSaysWhatIsMissing) {
+  std::vector<std::string> errors;
+  Log::SetObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) errors.emplace_back(text);
+  });
+  swipe->miniGameUI = nullptr;
+  swipe->dragBarPanel = nullptr;
+  swipe->SetEnabled(true);
+  Press();
+  Move(-8);
+  EXPECT_NEAR(Drift(), -0.8f, 1e-3f);
+  swipe->SetEnabled(false);
+  Step();
+  Log::SetObserver(nullptr);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("SwipeMiniGameScript on Runner: miniGameUI is missing"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("dragBarPanel is missing"), std::string::npos) << errors[1];
 }
 
 }  // namespace
