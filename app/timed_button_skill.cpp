@@ -26,7 +26,7 @@ TimedButtonSkill::Window* TimedButtonSkill::Track(GameObject& timer, float fill,
   }
   if (fill > it->lastFill + 1e-4f) {  // a timer that fills up again is a new window
     it->since = now;
-    it->missing = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
+    it->missing = misses.Next();
     it->pressed = false;
   }
   it->lastFill = fill;

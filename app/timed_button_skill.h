@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "app/miss_draw.h"
 #include "engine/core/math.h"
 #include "engine/core/tracked.h"
 
@@ -23,8 +23,7 @@ class TimedButtonSkill {
  public:
   static constexpr double kReactionSeconds = 0.3;  // from the timer's appearance to the press
 
-  TimedButtonSkill(UiSystem& ui, float missChance, uint64_t seed)
-      : ui(ui), missChance(missChance), random(static_cast<std::mt19937::result_type>(seed)) {}
+  TimedButtonSkill(UiSystem& ui, float missChance, uint64_t seed) : ui(ui), misses(missChance, seed) {}
 
   // Queues this frame's finger events. True while its finger is down.
   bool Feed(Input& input, const Engine& engine);
@@ -44,8 +43,7 @@ class TimedButtonSkill {
   Window* Track(GameObject& timer, float fill, double now);
 
   UiSystem& ui;
-  float missChance;
-  std::mt19937 random;
+  MissDraw misses;
   std::vector<Window> windows;
   std::vector<Vec2> timerPlaces;  // screen centres of every timer seen
   bool pressing = false;

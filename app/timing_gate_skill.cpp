@@ -50,7 +50,7 @@ bool TimingGateSkill::Feed(Input& input, const Engine& engine) {
     watched = needle;
     seenSince = now;
     lastAngle = angle;
-    missing = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
+    missing = misses.Next();
     return true;
   }
   // The needle's swing per frame; the tap lands one frame from now, its click the frame after.

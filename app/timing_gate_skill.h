@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
+#include "app/miss_draw.h"
 #include "engine/core/math.h"
 #include "engine/core/tracked.h"
 
@@ -23,8 +23,7 @@ class TimingGateSkill {
   static constexpr float kLookAhead = 0.6f;        // where along the needle the zone colour is read
   static constexpr int kFramesAhead = 5;           // frames of swing the needle must stay in the zone
 
-  TimingGateSkill(UiSystem& ui, float missChance, uint64_t seed)
-      : ui(ui), missChance(missChance), random(static_cast<std::mt19937::result_type>(seed)) {}
+  TimingGateSkill(UiSystem& ui, float missChance, uint64_t seed) : ui(ui), misses(missChance, seed) {}
 
   // Queues this frame's finger events. True while a gate is on screen: the other moves wait.
   bool Feed(Input& input, const Engine& engine);
@@ -37,8 +36,7 @@ class TimingGateSkill {
   bool Wanted(Vec2 pivot, float length, float angle, const GameObject* needle) const;
 
   UiSystem& ui;
-  float missChance;
-  std::mt19937 random;
+  MissDraw misses;
   Ref<GameObject> watched;  // the needle of the gate being played
   double seenSince = 0;
   float lastAngle = 0;

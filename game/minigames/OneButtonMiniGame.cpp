@@ -6,23 +6,18 @@
 #include "engine/ui/image.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Globals.h"
+#include "game/minigames/TimedButtons.h"
 
 namespace dash {
 
 GameManager* OneButtonMiniGame::Manager() const { return GetEngine().FindObjectOfType<GameManager>(); }
-
-void OneButtonMiniGame::SetAnimSpeed(float speed) const {
-  if (GameManager* manager = Manager()) {
-    if (Animator* animator = manager->playerAnimator.Get()) animator->SetFloat("miniGameAnimSpeed", speed);
-  }
-}
 
 void OneButtonMiniGame::ShowWrongMove() const {
   if (WrongMoveGraphic) WrongMoveGraphic->SetActive(true);
 }
 
 void OneButtonMiniGame::EnableControlsAsPerBehaviour() {
-  SetAnimSpeed(OpeningAnimSpeed());
+  TimedButtons::SetAnimSpeed(GetEngine(), OpeningAnimSpeed());
   if (ControlsUI) ControlsUI->SetActive(true);
   StartRoutine(TimeBasedJumpButtonBehaviour());
 }
@@ -38,11 +33,7 @@ Routine OneButtonMiniGame::TimeBasedJumpButtonBehaviour() {
     valid->GetGameObject().SetActive(true);
   }
   if (InvalidJump_Button) InvalidJump_Button->GetGameObject().SetActive(false);
-  // The fill lands exactly on 0 (the image clamps it), so the loop ends at the next frame's end.
-  while (TimerImageRef && TimerImageRef->FillAmount() > 0) {
-    TimerImageRef->SetFillAmount(TimerImageRef->FillAmount() - JumpTimerReductionMultipler * GetEngine().GetTime().Delta());
-    co_await EndOfFrame{};
-  }
+  co_await TimedButtons::DrainTimer(TimerImageRef, JumpTimerReductionMultipler);
   if (KeepJumping) {
     if (ValidJump_Button) ValidJump_Button->GetGameObject().SetActive(false);
     if (InvalidJump_Button) InvalidJump_Button->GetGameObject().SetActive(true);
@@ -53,21 +44,14 @@ Routine OneButtonMiniGame::TimeBasedJumpButtonBehaviour() {
 }
 
 void OneButtonMiniGame::OnValidJumpButtonPressed() {
-  SetAnimSpeed(1);
+  TimedButtons::SetAnimSpeed(GetEngine(), 1);
   if (GameManager* manager = Manager()) manager->ShowPerfectPanel();
   KeepJumping = true;
   if (Button* valid = ValidJump_Button.Get()) {
     if (Animator* pulse = valid->GetComponent<Animator>()) pulse->SetEnabled(false);
   }
   if (TimerImageRef) TimerImageRef->GetGameObject().SetActive(false);
-  if (WrongMoveGraphic) WrongMoveGraphic->SetActive(false);
-  if (RightMoveGraphic) {
-    RightMoveGraphic->SetActive(true);
-    Ref<GameObject> graphic = RightMoveGraphic;
-    GetEngine().GetScheduler().DelayedCall(Globals::TimeToShowRightMoveVisual, [graphic] {
-      if (GameObject* shown = graphic.Get()) shown->SetActive(false);
-    });
-  }
+  TimedButtons::ShowRightMove(GetEngine(), RightMoveGraphic.Get(), WrongMoveGraphic.Get());
 }
 
 REGISTER_COMPONENT(OneButtonMiniGame) {

@@ -36,7 +36,6 @@ class OneButtonMiniGame : public MiniGameBase {
   Routine TimeBasedJumpButtonBehaviour();
 
   GameManager* Manager() const;
-  void SetAnimSpeed(float speed) const;
   void ShowWrongMove() const;
 
   REGISTRY_FRIEND(OneButtonMiniGame);

@@ -6,15 +6,11 @@
 #include "engine/ui/image.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Globals.h"
+#include "game/minigames/TimedButtons.h"
 
 namespace dash {
 
 namespace {
-
-void SetAnimSpeed(GameManager* manager, float speed) {
-  if (!manager) return;
-  if (Animator* animator = manager->playerAnimator.Get()) animator->SetFloat("miniGameAnimSpeed", speed);
-}
 
 void SetShown(Component* element, bool shown) {
   if (element) element->GetGameObject().SetActive(shown);
@@ -25,7 +21,7 @@ void SetShown(Component* element, bool shown) {
 GameManager* TwoButtonMiniGame::Manager() const { return GetEngine().FindObjectOfType<GameManager>(); }
 
 void TwoButtonMiniGame::EnableControlsAsPerBehaviour() {
-  SetAnimSpeed(Manager(), Globals::MiniGameAnimSpeedReductionMultiplier);
+  TimedButtons::SetAnimSpeed(GetEngine(), Globals::MiniGameAnimSpeedReductionMultiplier);
   if (ControlsUI) ControlsUI->SetActive(true);
   StartRoutine(TimeBasedRightButtonBehaviour());
 }
@@ -46,11 +42,7 @@ void TwoButtonMiniGame::OpenWindow(Button* valid, Button* invalid, Image* timer)
 
 Routine TwoButtonMiniGame::TimeBasedRightButtonBehaviour() {
   OpenWindow(ValidRightButton.Get(), InValidRightButton.Get(), RightButtonTimerImage.Get());
-  while (RightButtonTimerImage && RightButtonTimerImage->FillAmount() > 0) {
-    RightButtonTimerImage->SetFillAmount(RightButtonTimerImage->FillAmount() -
-                                         JumpTimerReductionMultipler * GetEngine().GetTime().Delta());
-    co_await EndOfFrame{};
-  }
+  co_await TimedButtons::DrainTimer(RightButtonTimerImage, JumpTimerReductionMultipler);
   if (!KeepJumping) {
     Failed();
     co_return;
@@ -63,13 +55,9 @@ Routine TwoButtonMiniGame::TimeBasedRightButtonBehaviour() {
 
 Routine TwoButtonMiniGame::TimeBasedLeftButtonBehaviour() {
   // The right press set the clip back to full speed; the left window slows it again.
-  SetAnimSpeed(Manager(), Globals::MiniGameAnimSpeedReductionMultiplier);
+  TimedButtons::SetAnimSpeed(GetEngine(), Globals::MiniGameAnimSpeedReductionMultiplier);
   OpenWindow(ValidLeftButton.Get(), InValidLeftButton.Get(), LeftButtonTimerImage.Get());
-  while (LeftButtonTimerImage && LeftButtonTimerImage->FillAmount() > 0) {
-    LeftButtonTimerImage->SetFillAmount(LeftButtonTimerImage->FillAmount() -
-                                        JumpTimerReductionMultipler * GetEngine().GetTime().Delta());
-    co_await EndOfFrame{};
-  }
+  co_await TimedButtons::DrainTimer(LeftButtonTimerImage, JumpTimerReductionMultipler);
   if (!KeepJumping) {
     Failed();
     co_return;
@@ -79,22 +67,14 @@ Routine TwoButtonMiniGame::TimeBasedLeftButtonBehaviour() {
 }
 
 void TwoButtonMiniGame::ValidPressed(Button* pressed, Image* timer) {
-  GameManager* manager = Manager();
-  SetAnimSpeed(manager, 1);
-  if (manager) manager->ShowPerfectPanel();
+  TimedButtons::SetAnimSpeed(GetEngine(), 1);
+  if (GameManager* manager = Manager()) manager->ShowPerfectPanel();
   KeepJumping = true;
   if (pressed) {
     if (Animator* pulse = pressed->GetComponent<Animator>()) pulse->SetEnabled(false);
   }
   SetShown(timer, false);
-  if (WrongMoveGraphic) WrongMoveGraphic->SetActive(false);
-  if (RightMoveGraphic) {
-    RightMoveGraphic->SetActive(true);
-    Ref<GameObject> graphic = RightMoveGraphic;
-    GetEngine().GetScheduler().DelayedCall(Globals::TimeToShowRightMoveVisual, [graphic] {
-      if (GameObject* shown = graphic.Get()) shown->SetActive(false);
-    });
-  }
+  TimedButtons::ShowRightMove(GetEngine(), RightMoveGraphic.Get(), WrongMoveGraphic.Get());
   if (pressed) pressed->SetInteractable(false);
 }
 
