@@ -19,9 +19,10 @@ void CameraShot::OnEnable() {
 void CameraShot::Update() {
   if (orbitSpeed == 0) return;
   Transform& t = GetTransform();
+  const Transform* parent = t.Parent();
+  const Vec3 centre = parent ? parent->TransformPoint(orbitCentre) : orbitCentre;
   const Quat turn = glm::angleAxis(glm::radians(orbitSpeed * GetEngine().GetTime().Delta()), Vec3(0, 1, 0));
-  t.SetLocalPosition(orbitCentre + turn * (t.LocalPosition() - orbitCentre));
-  t.SetLocalRotation(glm::normalize(turn * t.LocalRotation()));
+  t.SetPositionAndRotation(centre + turn * (t.Position() - centre), glm::normalize(turn * t.Rotation()));
 }
 
 float CameraShot::AdvanceBlend(float seconds) {

@@ -75,10 +75,11 @@ void EnableMiniGameScript::TogglePanel() {
 
 void EnableMiniGameScript::OnTriggerStay(Collider& other) {
   if (!changeToStartPos || !other.GetGameObject().CompareTag("Player")) return;
-  // Worked out and deliberately not applied: the runner is not moved to the volume.
+  // Worked out and deliberately not applied: the runner is not moved to the volume. The factor of
+  // 5, clamped to 1, makes the blend the volume's own position.
+  constexpr float kBlendFactor = 5;
   const Vec3 runnerPosition = other.GetGameObject().GetTransform().Position();
-  const float t = Clamp01(5.0f);
-  startPosBlend = runnerPosition + (GetTransform().Position() - runnerPosition) * t;
+  startPosBlend = runnerPosition + (GetTransform().Position() - runnerPosition) * Clamp01(kBlendFactor);
 }
 
 REGISTER_COMPONENT(EnableMiniGameScript) {

@@ -144,7 +144,8 @@ TEST_F(CameraMovementTest, ViewSwitchCancelsPendingSwitchOff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BuildRig();
-    (rig->*c.enable)();
+    CameraMovement* target = rig;
+    (target->*c.enable)();
     EXPECT_TRUE(On(c.entry));
     RunFor(0.2f);
     if (c.viewSwitch) rig->ShowDeathCameraView();
@@ -238,7 +239,8 @@ TEST_F(CameraMovementTest, MissingReferencesAreLoggedAndSkipped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
     errors.clear();
-    (rig->*c.operation)();
+    CameraMovement* target = rig;
+    (target->*c.operation)();
     RunFor(0.6f);
     int naming = 0;
     for (const std::string& line : errors) {

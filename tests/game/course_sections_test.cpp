@@ -67,8 +67,14 @@ TEST_F(CourseSections, TheLadderHangsTheRunnerFromItsBarAndOpensTheViewOfItsSupp
   EXPECT_EQ(Bar::instance.Get(), &bar);
   EXPECT_EQ(bar.supportNum, 1);
 
-  Teleport(runner, {0, 0, 18.5});
+  // The entry stops the runner in front of the ladder and shows the view of the jump up.
+  movement.Run();
+  Teleport(runner, Child(ladder, "LadderEntry").GetTransform().Position());
   EXPECT_EQ(Globals::CurrentMiniGame, Kind::salmon);
+  EXPECT_FALSE(movement.canMove);
+  RunFor(0.55f);
+  EXPECT_TRUE(Child(ladder, "RungViews/JumpView").ActiveSelf());
+
   const Vec3 hang = Child(ladder, "HangPoint").GetTransform().Position();
   Teleport(runner, hang + Vec3(0, -0.3f, 0));
   EXPECT_TRUE(Child(ladder, "HangPoint").GetComponent<enableHanging>()->entered);
