@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
+#include "game/player/CharacterMovement.h"
 #include "game/minigames/Bar.h"
 #include "game/minigames/WinView.h"
 #include "tests/game/flow_world.h"
@@ -179,6 +181,31 @@ TEST_F(TimingArrowTest, AStopOutsideTheZonesSwingsAgain) {
   EXPECT_FALSE(ViewShown()) << "zone 2 this time";
   EXPECT_TRUE(miss->ActiveSelf());
   EXPECT_NEAR(WinView::ChangeAngle(arrow.LocalEulerAngles()).z, -44, 1e-3) << "restored on deactivation";
+}
+
+// A hop raises the bar's support number and, while the bar rests on a support, brings up the view
+// of that support 0.9 s later; from support 5 on no view comes, but the hop impulse still does.
+TEST_F(TimingArrowTest, TheHopChainStopsAtSupportFive) {
+  Bar& bar = AddBar();
+  bar.connectedToSupport = true;
+  view->barJumpForce = 120;
+  CharacterMovement& runner = *Runner().GetComponent<CharacterMovement>();
+  for (int i = 0; i < 6; ++i) {
+    GameObject& panel = engine.ActiveScene().CreateObject("View" + std::to_string(i));
+    panel.SetActive(false);
+    runner.winPanelList.emplace_back(&panel);
+  }
+  for (const int from : {3, 4}) {
+    SCOPED_TRACE(from);
+    bar.supportNum = from;
+    Body().SetVelocity(Vec3(0));
+    view->CallBarUp();
+    EXPECT_EQ(bar.supportNum, from + 1);
+    Step(3);
+    EXPECT_GT(Body().Velocity().y, 1.0f) << "the hop impulse";
+    RunFor(1.0f);
+    EXPECT_EQ(runner.winPanelList[from + 1]->ActiveSelf(), from + 1 <= 4);
+  }
 }
 
 // The ladder's WaitAndCall: when the state it waits for never comes, the action runs as soon as
