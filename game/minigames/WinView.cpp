@@ -162,6 +162,9 @@ void WinView::SetValue() {
   if (!zone) return;
   const Kind current = Globals::CurrentMiniGame;
   GameManager* manager = GetEngine().FindObjectOfType<GameManager>();
+  if (!manager && current >= Kind::boxJump) {
+    Log::Error("WinView on " + GetGameObject().Name() + ": the scene has no GameManager to start the obstacle");
+  }
   if (IsSuccess(speedRange, *zone)) {
     if (current >= Kind::boxJump && current <= Kind::swingChase) {
       if (manager) manager->LoadMiniGameBehaviour(static_cast<int>(current));
@@ -175,12 +178,11 @@ void WinView::SetValue() {
     return;
   }
   if (IsTimedButtonKind(current)) {
-    if (manager) manager->LoadMiniGameBehaviour(static_cast<int>(current));
-    GetEngine().GetScheduler().DelayedCall(1.0f, [] {
-      if (Engine* engine = Engine::Current()) {
-        if (GameManager* later = engine->FindObjectOfType<GameManager>()) later->RagdollDeath();
-      }
-    });
+    if (manager) {
+      manager->LoadMiniGameBehaviour(static_cast<int>(current));
+      // Bound to this level's controller: a reload within the second drops the fall.
+      GetEngine().GetScheduler().DelayedCall(1.0f, [manager] { manager->RagdollDeath(); }, {.guard = manager});
+    }
   } else if (current == Kind::broadway || current == Kind::swingChase) {
     if (manager) manager->DefeatedGameOver();
   } else {
