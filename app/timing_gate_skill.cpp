@@ -1,5 +1,6 @@
 #include "app/timing_gate_skill.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/screen_look.h"
@@ -31,6 +32,25 @@ bool TimingGateSkill::Wanted(Vec2 pivot, float length, float angle, const GameOb
   return missing ? ScreenLook::IsRed(colour) : ScreenLook::IsGreen(colour);
 }
 
+bool TimingGateSkill::FindTarget(Vec2 pivot, float length, const GameObject* needle) {
+  // Scan the dial a degree at a time for the zones of the wanted colour; aim at the widest one's
+  // middle.
+  float bestFrom = 0, bestWidth = 0, runFrom = 0;
+  bool inRun = false;
+  for (int a = -90; a <= 91; ++a) {
+    const bool wanted = a <= 90 && Wanted(pivot, length, static_cast<float>(a), needle);
+    if (wanted && !inRun) runFrom = static_cast<float>(a);
+    if (!wanted && inRun && static_cast<float>(a) - runFrom > bestWidth) {
+      bestFrom = runFrom;
+      bestWidth = static_cast<float>(a) - runFrom;
+    }
+    inRun = wanted;
+  }
+  target = bestFrom + (bestWidth - 1) / 2;
+  tolerance = std::max(1.5f, bestWidth / 3);
+  return bestWidth > 0;
+}
+
 bool TimingGateSkill::Feed(Input& input, const Engine& engine) {
   if (pressing) {
     input.PointerUp(pressedAt);
@@ -51,16 +71,15 @@ bool TimingGateSkill::Feed(Input& input, const Engine& engine) {
     seenSince = now;
     lastAngle = angle;
     missing = misses.Next();
+    hasTarget = FindTarget(pivot, length, needle);
     return true;
   }
-  // The needle's swing per frame; the tap lands one frame from now, its click the frame after.
+  // The needle's swing over the last frame; the tap's click lands one frame from now, when the
+  // needle has swung about as far again.
   const float step = angle - lastAngle;
   lastAngle = angle;
-  if (now - seenSince < kReactionSeconds || step == 0) return true;
-  // Frames may come late (a slow window): the needle must stay in the zone for a few of them.
-  bool inZone = true;
-  for (int ahead = 1; ahead <= kFramesAhead && inZone; ++ahead) inZone = Wanted(pivot, length, angle + ahead * step, needle);
-  if (inZone) {
+  if (!hasTarget || now - seenSince < kReactionSeconds || step == 0) return true;
+  if (std::fabs(angle + step - target) <= tolerance) {
     input.PointerDown(pivot);
     pressedAt = pivot;
     pressing = true;

@@ -1,7 +1,7 @@
-// The built-in player's skill for the timing-arrow gates: it watches the swinging needle on screen
-// and the coloured zones of its dial, and taps when the needle will stand over the green zone at
-// the moment the tap lands (the needle's swing over the last frame tells where it is going). On a
-// move it is meant to miss, it taps over a red zone instead. A player's moment passes first.
+// The built-in player's skill for the timing-arrow gates: it looks at the dial's coloured zones
+// around the swinging needle, picks the middle of the widest green one (red on a move it is meant
+// to miss), and taps when the needle will stand there as the tap lands (the needle's swing over the
+// last frame tells where it is going). A player's moment passes first.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,6 @@ class TimingGateSkill {
  public:
   static constexpr double kReactionSeconds = 0.5;  // the gate is looked at this long before a tap
   static constexpr float kLookAhead = 0.6f;        // where along the needle the zone colour is read
-  static constexpr int kFramesAhead = 5;           // frames of swing the needle must stay in the zone
 
   TimingGateSkill(UiSystem& ui, float missChance, uint64_t seed) : ui(ui), misses(missChance, seed) {}
 
@@ -34,6 +33,8 @@ class TimingGateSkill {
   GameObject* Needle(Vec2& pivot, float& length) const;
   // Whether the zone under the needle at `angle` (degrees, 0 up) is the colour this move wants.
   bool Wanted(Vec2 pivot, float length, float angle, const GameObject* needle) const;
+  // Sets the angle to aim at and how near it counts; false when no zone of the wanted colour shows.
+  bool FindTarget(Vec2 pivot, float length, const GameObject* needle);
 
   UiSystem& ui;
   MissDraw misses;
@@ -41,6 +42,9 @@ class TimingGateSkill {
   double seenSince = 0;
   float lastAngle = 0;
   bool missing = false;     // this move is a miss
+  bool hasTarget = false;
+  float target = 0;         // degrees, 0 up, counter-clockwise
+  float tolerance = 0;      // degrees
   bool pressing = false;
   Vec2 pressedAt{0};
   int taps = 0;
