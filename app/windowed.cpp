@@ -87,7 +87,9 @@ int RunWindowed(const ProgramOptions& options) {
     const float realSeconds = pacer.Tick();
     platform.NewFrame(input);
     if (platform.CloseRequested()) break;
-    engine.SetScreenSize(platform.DrawableSize());
+    const Rect viewport = platform.Viewport();
+    engine.SetScreenSize(viewport.size);
+    drawing.SetViewport(viewport, platform.DrawableSize());
     engine.Frame(realSeconds);
     if (const int code = RunStopped(engine, frame + 1); code >= 0) {
       exitCode = code;
@@ -95,7 +97,7 @@ int RunWindowed(const ProgramOptions& options) {
     }
     if (screenshotDue && engine.GetTime().unscaledTime + 1e-9 >= options.screenshotAt) {
       screenshotDue = false;
-      if (!TakeScreenshot(renderer, engine.ScreenSize(), options.screenshotFile)) exitCode = kExitUsage;
+      if (!TakeScreenshot(renderer, platform.DrawableSize(), options.screenshotFile)) exitCode = kExitUsage;
     }
     platform.Present();
     if (vsync) {

@@ -20,13 +20,17 @@
 namespace dash {
 namespace {
 
-// The light of every scene: a warm sun from above, behind the runner's left shoulder.
+// The light of every scene, in linear colour: a warm sun from above, behind the runner's left
+// shoulder, and a soft sky/ground ambient, balanced so that a white face towards the sun reads
+// white and saturated colours keep their hue in the shade.
 const Vec3 kToLight = glm::normalize(Vec3(-0.35f, 0.9f, -0.45f));
-const Vec3 kLightColor(0.64f, 0.61f, 0.56f);
-const Vec3 kSkyAmbient(0.44f, 0.47f, 0.54f);
-const Vec3 kGroundAmbient(0.27f, 0.25f, 0.24f);
-constexpr float kFogStart = 45;  // metres
-constexpr float kFogEnd = 160;
+const Vec3 kLightColor(1.0f, 0.9f, 0.76f);
+const Vec3 kSkyAmbient(0.50f, 0.56f, 0.66f);
+const Vec3 kGroundAmbient(0.36f, 0.32f, 0.28f);
+constexpr float kFogStart = 40;  // metres
+constexpr float kFogEnd = 150;
+constexpr float kEdgeWidth = 0.06f;  // metres of darkened rim along the edges of boxes
+const Color kBarColor{0.05f, 0.06f, 0.09f, 1};  // the side bars of a landscape window
 
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -36,18 +40,24 @@ uniform mat3 uNormal;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vLocal;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vLocal = aPosition;
   vNormal = uNormal * aNormal;
   gl_Position = uViewProj * world;
 }
 )";
 
+// Colours arrive as sRGB and are lit in linear light; the result is encoded back to sRGB.
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vLocal;
 uniform vec4 uColor;
+uniform vec3 uScale;
+uniform float uEdge;
 uniform vec3 uEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -81,14 +91,24 @@ void main() {
   if (dot(n, toEye) < 0.0) n = -n;
   float diffuse = max(dot(n, uLightDir), 0.0) * Lit(n);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  vec3 color = uColor.rgb * (ambient + uLightColor * diffuse) + uEmission;
+  vec3 albedo = pow(uColor.rgb, vec3(2.2));
+  vec3 color = albedo * (ambient + uLightColor * diffuse) + pow(uEmission, vec3(2.2));
+  if (uEdge > 0.0) {
+    // Boxes: the distance to the nearest edge of the face is the middle of the three distances
+    // to the sides (the face's own axis is ~0). A thin darker rim makes the edges read.
+    vec3 d = 0.5 * uScale - abs(vLocal * uScale);
+    float edge = max(min(d.x, d.y), min(max(d.x, d.y), d.z));
+    color *= mix(0.62, 1.0, smoothstep(0.0, uEdge, edge));
+  }
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(toEye));
-  fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+  color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
+  fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), uColor.a);
 }
 )";
 
-// The sky: the camera's background colour, lighter towards the horizon (where the fog meets it)
-// and a little deeper overhead. One triangle covers the screen.
+// The sky: the camera's background colour, deeper overhead and pale at the horizon (where the fog
+// meets it), with a soft haze just above the horizon line and a darker haze below it. Linear
+// colours in, sRGB out. One triangle covers the screen.
 const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -108,7 +128,12 @@ out vec4 fragColor;
 void main() {
   vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 direction = normalize(far.xyz / far.w - uCamera);
-  fragColor = vec4(mix(uHorizon, uZenith, smoothstep(-0.05, 0.6, direction.y)), 1.0);
+  float y = direction.y;
+  vec3 above = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, y));
+  above += vec3(0.10, 0.08, 0.05) * exp(-abs(y) * 18.0);
+  vec3 below = mix(uHorizon, uHorizon * vec3(0.78, 0.80, 0.84), smoothstep(0.0, -0.25, y));
+  vec3 color = y >= 0.0 ? above : below;
+  fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
 }
 )";
 
@@ -133,7 +158,7 @@ uniform vec2 uFogRange;
 out vec4 vColor;
 void main() {
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCamera - aPosition));
-  vColor = vec4(mix(aColor.rgb, uFogColor, fog), aColor.a);
+  vColor = vec4(mix(aColor.rgb, pow(uFogColor, vec3(1.0 / 2.2)), fog), aColor.a);
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -190,7 +215,8 @@ bool Renderer::Init(std::string& error) {
                       meshShader.Uniform("uColor"), meshShader.Uniform("uEmission"), meshShader.Uniform("uLightDir"),
                       meshShader.Uniform("uLightColor"), meshShader.Uniform("uSky"), meshShader.Uniform("uGround"),
                       meshShader.Uniform("uCamera"), meshShader.Uniform("uFogColor"), meshShader.Uniform("uFogRange"),
-                      meshShader.Uniform("uShadowMatrix"), meshShader.Uniform("uShadowMap")};
+                      meshShader.Uniform("uShadowMatrix"), meshShader.Uniform("uShadowMap"), meshShader.Uniform("uScale"),
+                      meshShader.Uniform("uEdge")};
   skyInverseViewProj = skyShader.Uniform("uInverseViewProj");
   skyCamera = skyShader.Uniform("uCamera");
   skyHorizon = skyShader.Uniform("uHorizon");
@@ -304,11 +330,24 @@ void Renderer::CollectRenderers(Engine& engine) {
                         [](const MeshRenderer* r) { return r->GetMaterial().GetColor("_BaseColor").a >= 0.999f; });
 }
 
-void Renderer::Render(Engine& engine, Vec2 viewport) {
+void Renderer::Render(Engine& engine, Vec2 viewport) { Render(engine, Rect{Vec2(0), viewport}, viewport); }
+
+void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
   if (!ready) return;
-  const int width = std::max(1, static_cast<int>(viewport.x));
-  const int height = std::max(1, static_cast<int>(viewport.y));
+  const int x = static_cast<int>(viewport.min.x), y = static_cast<int>(viewport.min.y);
+  const int width = std::max(1, static_cast<int>(viewport.size.x));
+  const int height = std::max(1, static_cast<int>(viewport.size.y));
   const Camera* camera = Camera::Main(engine);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (x > 0 || y > 0 || width < static_cast<int>(target.x) || height < static_cast<int>(target.y)) {
+    // The bars beside the picture.
+    glViewport(0, 0, std::max(1, static_cast<int>(target.x)), std::max(1, static_cast<int>(target.y)));
+    glClearColor(kBarColor.r, kBarColor.g, kBarColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
 
   glDisable(GL_CULL_FACE);  // the view is mirrored (left-handed): windings flip, so draw both sides
   if (camera) {
@@ -327,7 +366,7 @@ void Renderer::Render(Engine& engine, Vec2 viewport) {
     DrawShadowMap(lightViewProj);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     const Color& sky = camera->background;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -336,17 +375,18 @@ void Renderer::Render(Engine& engine, Vec2 viewport) {
     DrawScene(*camera, viewProj, lightViewProj);
     DrawParticles(engine, *camera, viewProj);
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   DrawInterface(engine, Vec2(width, height));
+  glDisable(GL_SCISSOR_TEST);
   const int64_t frame = engine.GetTime().frameCount;
   if (frame % 60 == 0) text.Trim(frame);
 }
 
 void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -366,9 +406,10 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_SCISSOR_TEST);
 }
 
-Vec3 Renderer::Horizon(const Camera& camera) { return glm::mix(Rgb(camera.background), Vec3(1), 0.3f); }
+Vec3 Renderer::Horizon(const Camera& camera) { return glm::pow(glm::mix(Rgb(camera.background), Vec3(1), 0.4f), Vec3(2.2f)); }
 
 void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
   glDisable(GL_DEPTH_TEST);
@@ -378,7 +419,7 @@ void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
   glUniformMatrix4fv(skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
   const Vec3 eye = camera.GetTransform().Position();
   glUniform3fv(skyCamera, 1, glm::value_ptr(eye));
-  const Vec3 horizon = Horizon(camera), zenith = Rgb(camera.background) * 0.85f;
+  const Vec3 horizon = Horizon(camera), zenith = glm::pow(Rgb(camera.background), Vec3(2.2f)) * 0.8f;
   glUniform3fv(skyHorizon, 1, glm::value_ptr(horizon));
   glUniform3fv(skyZenith, 1, glm::value_ptr(zenith));
   glBindVertexArray(skyVao);
@@ -424,6 +465,9 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
     }
     const Mat4 model = r->GetTransform().LocalToWorld();
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    const Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+    glUniform3fv(mesh.scale, 1, glm::value_ptr(scale));
+    glUniform1f(mesh.edge, kind == MeshKind::Cube ? kEdgeWidth : 0.0f);
     glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(mesh.normal, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4fv(mesh.color, 1, glm::value_ptr(Rgba(base)));
