@@ -32,9 +32,12 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --at S                when to take the screenshot, in seconds (default 0: the first frame)
   --width W             window width in pixels (default 540)
   --height H            window height in pixels (default 960)
-  --fullscreen          open the window full screen
+  --fullscreen          open the window full screen (F11 switches in the window)
+  --fps                 print frames per second and the 99th percentile of frame times to
+                        stderr once a second, and a summary at the end (windowed runs only)
   --help                show this text
 
+In the window: Escape quits, R restarts the level, F11 switches full screen.
 A headless run without --seconds or --frames goes on until the game quits.
 Exit codes: 0 done, 2 bad usage, 3 bad level data.
 )";
@@ -109,6 +112,9 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
     } else if (flag == "--fullscreen") {
       if (!noValue()) return false;
       o.fullscreen = true;
+    } else if (flag == "--fps") {
+      if (!noValue()) return false;
+      o.fps = true;
     } else if (flag == "--autoplay-miss") {
       if (!number(d, 0, 1, false, "a probability from 0 to 1")) return false;
       o.autoplayMiss = static_cast<float>(d);
@@ -148,6 +154,10 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
   }
   if (missGiven && !o.autoplay) {
     error = "--autoplay-miss needs --autoplay";
+    return false;
+  }
+  if (o.fps && o.headless) {
+    error = "--fps needs the window (leave out --headless)";
     return false;
   }
   if (!o.screenshotFile.empty() && o.headless) {

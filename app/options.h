@@ -25,6 +25,7 @@ struct ProgramOptions {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
+  bool fps = false;               // print frame rates to stderr (windowed runs)
   bool help = false;
 };
 
