@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/visual/mesh_renderer.h"
@@ -31,6 +32,8 @@ constexpr float kFogStart = 40;  // metres
 constexpr float kFogEnd = 150;
 constexpr float kEdgeWidth = 0.06f;  // metres of darkened rim along the edges of boxes
 const Color kBarColor{0.05f, 0.06f, 0.09f, 1};  // the side bars of a landscape window
+const Color kTextOutline{0.07f, 0.08f, 0.16f, 0.8f};
+constexpr float kButtonLip = 12;  // reference pixels of darker edge under a button
 
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -542,8 +545,23 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
     if (color.a <= 0) continue;
     const size_t first = uiVertices.size();
     if (const auto* image = dynamic_cast<const Image*>(graphic)) {
-      AppendImageFill(node.rect, image->fillMethod, image->fillOrigin, image->fillClockwise, image->FillAmount(),
-                      Rgba(color), uiVertices);
+      const float radius = image->cornerRadius * node.unit.y;
+      if (radius > 0 && (image->fillMethod != FillMethod::Radial || image->FillAmount() >= 1)) {
+        const Rect filled = image->fillMethod == FillMethod::Radial
+                                ? node.rect
+                                : LinearFillRect(node.rect, image->fillMethod, image->fillOrigin, image->FillAmount());
+        // A button stands on a darker lip that disappears while it is held down.
+        const Selectable* button = image->GetGameObject().GetComponent<Selectable>();
+        if (button && !button->IsPressed() && button->IsInteractable()) {
+          const float lip = std::round(kButtonLip * node.unit.y);
+          const Vec4 shade(color.r * 0.62f, color.g * 0.62f, color.b * 0.62f, color.a);
+          AppendRoundedRect(Rect{filled.min - Vec2(0, lip), filled.size}, radius, shade, uiVertices);
+        }
+        AppendRoundedRect(filled, radius, Rgba(color), uiVertices);
+      } else {
+        AppendImageFill(node.rect, image->fillMethod, image->fillOrigin, image->fillClockwise, image->FillAmount(),
+                        Rgba(color), uiVertices);
+      }
       AddUi(whiteTexture, first);
     } else if (const auto* label = dynamic_cast<const Text*>(graphic)) {
       const int pixels = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * node.unit.y));
@@ -552,10 +570,17 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
                                           align, frame);
       if (!block) continue;
       const Vec2 at = PlaceText(node.rect, block->size, label->alignment);
-      // A soft drop shadow keeps light text readable over a bright sky.
-      const float drop = std::max(1.0f, std::round(static_cast<float>(pixels) / 28));
-      AppendQuad(at + Vec2(drop, -drop), at + Vec2(drop, -drop) + block->size, Vec2(0), Vec2(1),
-                 Vec4(0, 0, 0, 0.35f * color.a), uiVertices);
+      // A dark outline and a soft drop shadow keep text readable on any background: the block is
+      // drawn dark at eight offsets around its place, then in its own colour on top.
+      const float drop = std::max(1.0f, std::round(static_cast<float>(pixels) / 16));
+      AppendQuad(at + Vec2(drop * 0.7f, -drop * 1.6f), at + Vec2(drop * 0.7f, -drop * 1.6f) + block->size, Vec2(0), Vec2(1),
+                 Vec4(0, 0, 0, 0.3f * color.a), uiVertices);
+      const float ring = std::max(1.0f, std::round(static_cast<float>(pixels) / 22));
+      const Vec4 outline(kTextOutline.r, kTextOutline.g, kTextOutline.b, kTextOutline.a * color.a);
+      for (const Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1), Vec2(0.7f, 0.7f), Vec2(-0.7f, 0.7f),
+                           Vec2(0.7f, -0.7f), Vec2(-0.7f, -0.7f)}) {
+        AppendQuad(at + d * ring, at + d * ring + block->size, Vec2(0), Vec2(1), outline, uiVertices);
+      }
       AppendQuad(at, at + block->size, Vec2(0), Vec2(1), Rgba(color), uiVertices);
       AddUi(block->texture, first);
     }
