@@ -33,6 +33,8 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --width W             window width in pixels (default 540)
   --height H            window height in pixels (default 960)
   --fullscreen          open the window full screen (F11 switches in the window)
+  --msaa N              multisample anti-aliasing with N samples per pixel: 0 (off), 2, 4 or 8
+                        (default 4; without driver support the window has none)
   --fps                 print frames per second and the 99th percentile of frame times to
                         stderr once a second, and a summary at the end (windowed runs only)
   --help                show this text
@@ -138,6 +140,12 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
     } else if (flag == "--seed") {
       if (!integer(n, 0, INT64_MAX, "a seed (0 or more)")) return false;
       o.seed = static_cast<uint64_t>(n);
+    } else if (flag == "--msaa") {
+      if (!integer(n, 0, 8, "0, 2, 4 or 8") || (n != 0 && n != 2 && n != 4 && n != 8)) {
+        if (error.empty()) error = flag + " needs 0, 2, 4 or 8, got \"" + std::to_string(n) + "\"";
+        return false;
+      }
+      o.msaa = static_cast<int>(n);
     } else if (flag == "--width" || flag == "--height") {
       if (!integer(n, 64, 16384, "a size in pixels (64 to 16384)")) return false;
       (flag == "--width" ? o.width : o.height) = static_cast<int>(n);

@@ -1,9 +1,11 @@
 // The renderer: one windowed frame of the first level while the runner runs (the engine's frame
 // with its render stage: shadow map, scene, particles, interface), and heap allocations per
-// steady frame, which must be zero. Needs a GL context: it tries SDL's offscreen driver when no
+// steady frame, which must be zero; frames per second and the 99th percentile of frame times as
+// the windowed program's --fps reports them. Needs a GL context: it tries SDL's offscreen driver when no
 // display is set, and skips when no window can be made.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
+#include "engine/render/frame_stats.h"
 #include "engine/render/platform.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
@@ -63,13 +66,18 @@ void BM_RenderedFrame(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) w.engine.Frame(1.0f / 60);
   long long frames = 0;
   const long long before = bench::Allocations();
+  FrameStats stats;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     w.platform.NewFrame(nullptr);
     w.engine.Frame(1.0f / 60);
     w.platform.Present();
+    stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(std::max(frames, 1LL));
+  state.counters["fps"] = stats.Fps();
+  state.counters["p99_ms"] = stats.P99Milliseconds();
 }
 BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 

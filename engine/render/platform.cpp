@@ -26,7 +26,11 @@ bool Platform::Init(const WindowSettings& settings, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("no game controllers: ") + SDL_GetError());
 
   // Multisampled where the driver offers it; a plain framebuffer otherwise.
-  if (!CreateWindowAndContext(settings, 4, error)) {
+  if (!CreateWindowAndContext(settings, settings.samples, error)) {
+    if (settings.samples <= 1) {
+      Shutdown();
+      return false;
+    }
     Log::Info("no multisampled window (" + error + "); trying without");
     if (!CreateWindowAndContext(settings, 0, error)) {
       Shutdown();

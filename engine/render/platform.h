@@ -6,7 +6,8 @@
 // pixels. The game's picture is the portrait viewport within the drawable (canvas_viewport.h):
 // the engine's screen size is the viewport's size and pointer positions are relative to it.
 //
-// The context asks for 4x multisampling and falls back to none when the driver offers none.
+// The context asks for the multisampling of the settings (4x by default) and falls back to none
+// when the driver offers none.
 // Full screen (--fullscreen, F11) covers the display's bounds itself, so that it fills the screen
 // also when no window manager is there to do it.
 #pragma once
@@ -29,6 +30,7 @@ struct WindowSettings {
   int width = 540;   // window points
   int height = 960;
   bool fullscreen = false;
+  int samples = 4;  // multisampling asked for (0 or 1: none)
 };
 
 class Platform {
