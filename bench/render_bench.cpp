@@ -30,13 +30,13 @@ struct Windowed {
   Renderer renderer;
   std::string error;
 
-  bool Open() {
+  bool Open(int samples) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ProgramOptions options;
     options.dataDir = "/tmp/dash-render-bench";
     options.seed = 1;
     if (PrepareRun(engine, levels, options) != kExitDone) return false;
-    if (!platform.Init(WindowSettings{"render bench", 540, 960, false}, error) || !renderer.Init(error)) return false;
+    if (!platform.Init(WindowSettings{"render bench", 540, 960, false, samples}, error) || !renderer.Init(error)) return false;
     engine.AddModule(std::make_unique<RenderModule>(&renderer));
     platform.SetVsync(false);
     engine.SetScreenSize(platform.DrawableSize());
@@ -49,10 +49,11 @@ struct Windowed {
   }
 };
 
+// The argument is the multisampling asked for (4: the game's default; 0: none).
 void BM_RenderedFrame(benchmark::State& state) {
   Log::SetEcho(false);
   Windowed w;
-  if (!w.Open()) {
+  if (!w.Open(static_cast<int>(state.range(0)))) {
     state.SkipWithError(("no window: " + w.error).c_str());
     return;
   }
@@ -79,7 +80,7 @@ void BM_RenderedFrame(benchmark::State& state) {
   state.counters["fps"] = stats.Fps();
   state.counters["p99_ms"] = stats.P99Milliseconds();
 }
-BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_RenderedFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
 }  // namespace dash

@@ -53,7 +53,9 @@ void main() {
 }
 )";
 
-// Colours arrive as sRGB and are lit in linear light; the result is encoded back to sRGB.
+// Colours arrive in linear light (the renderer decodes the materials' sRGB colours) and are lit
+// there; the result is encoded back with gamma 2 (a square root: close to sRGB's curve, and cheap
+// on a software renderer, where pow per pixel is not).
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -94,8 +96,7 @@ void main() {
   if (dot(n, toEye) < 0.0) n = -n;
   float diffuse = max(dot(n, uLightDir), 0.0) * Lit(n);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  vec3 albedo = pow(uColor.rgb, vec3(2.2));
-  vec3 color = albedo * (ambient + uLightColor * diffuse) + pow(uEmission, vec3(2.2));
+  vec3 color = uColor.rgb * (ambient + uLightColor * diffuse) + uEmission;
   if (uEdge > 0.0) {
     // Boxes: the distance to the nearest edge of the face is the middle of the three distances
     // to the sides (the face's own axis is ~0). A thin darker rim makes the edges read.
@@ -105,13 +106,14 @@ void main() {
   }
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(toEye));
   color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
-  fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), uColor.a);
+  fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), uColor.a);
 }
 )";
 
 // The sky: the camera's background colour, deeper overhead and pale at the horizon (where the fog
 // meets it), with a soft haze just above the horizon line and a darker haze below it. Linear
-// colours in, sRGB out. One triangle covers the screen.
+// colours in, gamma 2 out. One triangle at the far plane, drawn after the opaque objects, so that
+// only the pixels they left uncovered are shaded.
 const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -136,7 +138,7 @@ void main() {
   above += vec3(0.10, 0.08, 0.05) * exp(-abs(y) * 18.0);
   vec3 below = mix(uHorizon, uHorizon * vec3(0.78, 0.80, 0.84), smoothstep(0.0, -0.25, y));
   vec3 color = y >= 0.0 ? above : below;
-  fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+  fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
 }
 )";
 
@@ -161,7 +163,7 @@ uniform vec2 uFogRange;
 out vec4 vColor;
 void main() {
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCamera - aPosition));
-  vColor = vec4(mix(aColor.rgb, pow(uFogColor, vec3(1.0 / 2.2)), fog), aColor.a);
+  vColor = vec4(mix(aColor.rgb, sqrt(uFogColor), fog), aColor.a);
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -195,6 +197,8 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
 Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+// sRGB-ish colour to linear light: gamma 2, the inverse of the shaders' square-root encoding.
+Vec3 ToLinear(Vec3 c) { return c * c; }
 Vec4 Rgba(const Color& c) { return Vec4(c.r, c.g, c.b, c.a); }
 
 void VertexAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
@@ -374,7 +378,6 @@ void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
-    DrawSky(*camera, viewProj);
     DrawScene(*camera, viewProj, lightViewProj);
     DrawParticles(engine, *camera, viewProj);
   } else {
@@ -412,21 +415,23 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
   glEnable(GL_SCISSOR_TEST);
 }
 
-Vec3 Renderer::Horizon(const Camera& camera) { return glm::pow(glm::mix(Rgb(camera.background), Vec3(1), 0.4f), Vec3(2.2f)); }
+Vec3 Renderer::Horizon(const Camera& camera) { return ToLinear(glm::mix(Rgb(camera.background), Vec3(1), 0.4f)); }
 
 void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   skyShader.Use();
   const Mat4 inverse = glm::inverse(viewProj);
   glUniformMatrix4fv(skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
   const Vec3 eye = camera.GetTransform().Position();
   glUniform3fv(skyCamera, 1, glm::value_ptr(eye));
-  const Vec3 horizon = Horizon(camera), zenith = glm::pow(Rgb(camera.background), Vec3(2.2f)) * 0.8f;
+  const Vec3 horizon = Horizon(camera), zenith = ToLinear(Rgb(camera.background)) * 0.8f;
   glUniform3fv(skyHorizon, 1, glm::value_ptr(horizon));
   glUniform3fv(skyZenith, 1, glm::value_ptr(zenith));
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }
 
@@ -461,7 +466,10 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
     const Color base = r->GetMaterial().GetColor("_BaseColor");
     if (base.a <= 0) continue;
     if (base.a < 0.999f && !blending) {
+      // The opaque objects are done: the sky fills what they left, then the see-through ones.
       blending = true;
+      DrawSky(camera, viewProj);
+      meshShader.Use();
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
@@ -473,12 +481,15 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
     glUniform1f(mesh.edge, kind == MeshKind::Cube ? kEdgeWidth : 0.0f);
     glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(mesh.normal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(mesh.color, 1, glm::value_ptr(Rgba(base)));
-    glUniform3fv(mesh.emission, 1, glm::value_ptr(Rgb(r->GetMaterial().GetColor("_EmissionColor"))));
+    const Vec4 linear(ToLinear(Rgb(base)), base.a);
+    glUniform4fv(mesh.color, 1, glm::value_ptr(linear));
+    const Vec3 emission = ToLinear(Rgb(r->GetMaterial().GetColor("_EmissionColor")));
+    glUniform3fv(mesh.emission, 1, glm::value_ptr(emission));
     const GpuMesh& gpu = meshes[static_cast<size_t>(kind)];
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
   }
+  if (!blending) DrawSky(camera, viewProj);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
