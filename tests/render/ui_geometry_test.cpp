@@ -140,6 +140,55 @@ TEST(TextPlacement, EachAlignmentPutsTheBlockAtItsEdge) {
 }  // namespace
 }  // namespace dash::test
 
+namespace dash::test {
+namespace {
+
+// Twice the signed area of the triangles (counter-clockwise positive).
+float TriangleArea(const std::vector<UiVertex>& v) {
+  float area = 0;
+  for (size_t i = 0; i + 2 < v.size(); i += 3) {
+    const Vec2 a = v[i + 1].position - v[i].position, b = v[i + 2].position - v[i].position;
+    area += std::fabs(a.x * b.y - a.y * b.x) * 0.5f;
+  }
+  return area;
+}
+
+TEST(RoundedRect, CutsTheCornersAndStaysInsideItsRectangle) {
+  struct Case {
+    float radius;
+    float expectedArea;  // 200 × 100 less the four corners' cut-off
+  };
+  const float quarterCut = (1 - glm::pi<float>() / 4);
+  const Case cases[] = {
+      {0, 20000},
+      {10, 20000 - 4 * 100 * quarterCut},
+      {50, 20000 - 4 * 2500 * quarterCut},
+      {500, 20000 - 4 * 2500 * quarterCut},  // at most half the shorter side
+  };
+  for (const Case& c : cases) {
+    std::vector<UiVertex> out;
+    AppendRoundedRect(Rect{Vec2(10, 20), Vec2(200, 100)}, c.radius, Vec4(1), out);
+    EXPECT_NEAR(TriangleArea(out), c.expectedArea, c.expectedArea * 0.01f) << c.radius;
+    for (const UiVertex& v : out) {
+      EXPECT_GE(v.position.x, 10 - 1e-3f);
+      EXPECT_LE(v.position.x, 210 + 1e-3f);
+      EXPECT_GE(v.position.y, 20 - 1e-3f);
+      EXPECT_LE(v.position.y, 120 + 1e-3f);
+    }
+  }
+}
+
+TEST(RoundedRect, LinearFillsCoverTheFilledPart) {
+  const Rect r{Vec2(0, 0), Vec2(100, 40)};
+  EXPECT_EQ(LinearFillRect(r, FillMethod::Horizontal, 0, 0.25f), (Rect{Vec2(0, 0), Vec2(25, 40)}));
+  EXPECT_EQ(LinearFillRect(r, FillMethod::Horizontal, 1, 0.25f), (Rect{Vec2(75, 0), Vec2(25, 40)}));
+  EXPECT_EQ(LinearFillRect(r, FillMethod::Vertical, 0, 0.5f), (Rect{Vec2(0, 0), Vec2(100, 20)}));
+  EXPECT_EQ(LinearFillRect(r, FillMethod::Vertical, 1, 2.0f), r);
+}
+
+}  // namespace
+}  // namespace dash::test
+
 namespace dash {
 namespace {
 
