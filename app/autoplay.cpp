@@ -35,7 +35,10 @@ void Autoplayer::Feed(Input& input, const Engine& engine) {
     restUntil = now + kPauseSeconds;
     return;
   }
-  if (balance.Feed(input, engine) || gate.Feed(input, engine) || buttons.Feed(input, engine)) return;
+  if (balance.Feed(input, engine) || gate.Feed(input, engine) || buttons.Feed(input, engine) ||
+      climb.Feed(input, engine)) {
+    return;
+  }
   if (now < restUntil) return;
   Vec2 centre;
   GameObject* control = PressableControl(centre);

@@ -3,12 +3,13 @@
 // to press for a human moment is tapped at its centre. It never reads the game's state. Each
 // obstacle's skill lives in a file of its own beside this one and takes over the finger while its
 // obstacle is on screen (the pipe: drag_balance_skill.h; the timing gates: timing_gate_skill.h;
-// the timed buttons: timed_button_skill.h).
+// the timed buttons: timed_button_skill.h; the rock wall: rock_climb_skill.h).
 #pragma once
 
 #include <cstdint>
 
 #include "app/drag_balance_skill.h"
+#include "app/rock_climb_skill.h"
 #include "app/timed_button_skill.h"
 #include "app/timing_gate_skill.h"
 #include "engine/core/math.h"
@@ -28,7 +29,8 @@ class Autoplayer : public InputFeeder {
   // `missChance` (0 to 1) is the share of skill moves it gets wrong; the menus are never missed.
   // `seed` drives its own misses (the game's random source is left alone).
   Autoplayer(UiSystem& ui, float missChance, uint64_t seed = 1)
-      : ui(ui), balance(ui, missChance, seed), gate(ui, missChance, seed + 1), buttons(ui, missChance, seed + 2) {}
+      : ui(ui), balance(ui, missChance, seed), gate(ui, missChance, seed + 1), buttons(ui, missChance, seed + 2),
+        climb(missChance, seed + 3) {}
 
   void Feed(Input& input, const Engine& engine) override;
   int Taps() const { return taps; }
@@ -41,6 +43,7 @@ class Autoplayer : public InputFeeder {
   DragBalanceSkill balance;
   TimingGateSkill gate;
   TimedButtonSkill buttons;
+  RockClimbSkill climb;
   Ref<GameObject> seen;     // the control being looked at
   double seenSince = 0;
   double restUntil = 0;
