@@ -11,12 +11,16 @@ namespace dash {
 
 void BoxUnit::OnTriggerEnter(Collider& other) {
   if (!other.GetGameObject().CompareTag("Player")) return;
+  // Entries of the same physics step all arrive after the first one switched the volume off: a
+  // runner with more than one solid collider still opens one window.
+  BoxCollider* box = GetComponent<BoxCollider>();
+  if (box && !box->Enabled()) return;
   if (BoxJumpGameManager* boxJump = GetEngine().FindObjectOfType<BoxJumpGameManager>()) {
     boxJump->EnableControlsAsPerBehaviour();
   } else {
     Log::Error("BoxUnit on " + GetGameObject().Name() + ": the scene has no active BoxJumpGameManager");
   }
-  if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
+  if (box) box->SetEnabled(false);
 }
 
 REGISTER_COMPONENT(BoxUnit) {}

@@ -6,7 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
+#include "game/minigames/BoxUnit.h"
 #include "engine/ui/image.h"
 #include "game/minigames/BoxJumpGameManager.h"
 #include "game/minigames/SideWallGameManager.h"
@@ -250,6 +253,51 @@ std::vector<WindowCase> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, TimedButtonTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+
+// A box opens one window, at the runner's first entry; other bodies and later entries open none.
+// Two windows would drain the one timer twice as fast; a new one would fill it again.
+using BoxUnitTest = FlowWorld;
+
+TEST_F(BoxUnitTest, OpensOneWindowAtTheRunnersFirstEntry) {
+  StartLevels(1, 0);
+  Scene& scene = engine.ActiveScene();
+  GameObject& member = scene.CreateObject("BoxJump");
+  auto& boxJump = member.AddComponent<Wired<BoxJumpGameManager>>();
+  GameObject& timerObject = scene.CreateObject("Timer", &member.GetTransform());
+  Image& timer = timerObject.AddComponent<Image>();
+  timer.SetFillAmount(0.25f);
+  boxJump.TimerImageRef = &timer;
+  boxJump.JumpTimerReductionMultipler = 0.6f;  // 0.01 a frame
+  GameObject& box = scene.CreateObject("Box");
+  box.GetTransform().SetPosition({0, 1, 20});
+  BoxCollider& volume = box.AddComponent<BoxCollider>();
+  volume.isTrigger = true;
+  volume.size = Vec3(2);
+  box.AddComponent<BoxUnit>();
+  GameObject& crate = scene.CreateObject("Crate");
+  crate.AddComponent<Rigidbody>().useGravity = false;
+  crate.AddComponent<BoxCollider>();
+  Step();
+
+  crate.GetTransform().SetPosition({0, 1, 20});
+  Step(3);
+  EXPECT_FLOAT_EQ(timer.FillAmount(), 0.25f) << "not the runner";
+  EXPECT_TRUE(volume.Enabled());
+
+  Runner().GetTransform().SetPosition({0, 0.5f, 20});  // both of its solid colliders enter at once
+  Step(3);
+  const float opened = timer.FillAmount();
+  ASSERT_GT(opened, 0.9f) << "no window opened";
+  EXPECT_FALSE(volume.Enabled());
+  Step(20);
+  EXPECT_NEAR(timer.FillAmount(), opened - 0.2f, 0.001f) << "one window drains it";
+  Runner().GetTransform().SetPosition({0, 0, 0});
+  Step(5);
+  Runner().GetTransform().SetPosition({0, 0.5f, 20});
+  Step(5);
+  EXPECT_NEAR(timer.FillAmount(), opened - 0.3f, 0.001f) << "a later entry opens no new window";
+}
 
 }  // namespace
 }  // namespace dash::test
