@@ -49,6 +49,7 @@ Routine TwoButtonMiniGame::TimeBasedRightButtonBehaviour() {
   }
   SetShown(ValidRightButton.Get(), false);
   SetShown(InValidRightButton.Get(), true);
+  SetShown(RightButtonTimerImage.Get(), false);
   if (LeftWindowDelay() > 0) co_await WaitSeconds{LeftWindowDelay()};
   StartRoutine(TimeBasedLeftButtonBehaviour());
 }
@@ -64,6 +65,7 @@ Routine TwoButtonMiniGame::TimeBasedLeftButtonBehaviour() {
   }
   SetShown(ValidLeftButton.Get(), false);
   SetShown(InValidLeftButton.Get(), true);
+  SetShown(LeftButtonTimerImage.Get(), false);
 }
 
 void TwoButtonMiniGame::ValidPressed(Button* pressed, Image* timer) {
