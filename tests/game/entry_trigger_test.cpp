@@ -61,7 +61,7 @@ class EntryTriggers : public FlowWorld {
     ASSERT_TRUE(rigObject) << error;
     rig = rigObject->GetComponent<CameraMovement>();
     rig->Player = &runner->GetTransform();
-    cameraRef = &rigObject->GetTransform().Find("CameraMount")->GetGameObject();
+    cameraRef = &rigObject->GetTransform().GetChild(0)->GetGameObject();  // the view mount
     view = &scene.CreateObject("View", &rigObject->GetTransform());
     view->GetTransform().SetLocalPosition({0, 4, -2});
 
