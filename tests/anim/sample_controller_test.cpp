@@ -96,6 +96,7 @@ TEST_F(SampleRunner, TransitionsTheGameWaitsFor) {
       {"Running", "slideback", "DyingBackwards"}, {"idle", "slideback", "DyingBackwards"},
       {"Running", "hung", "hungClimb"},           {"jumpToHang", "hung", "hungClimb"},
       {"BarUp", "hung", "hungClimb"},             {"hungClimb", "barUp", "BarUp"},
+      {"fallFromSalmonLadder", "hung", "fallFromSalmonLadder"}, {"Death", "hung", "Death"},  // the bar's "hung" after a fall
       {"hungClimb", "barOff", "barOff"},          {"swingForward", "barOff", "barOff"},
       {"Running", "Warmup", "Warmup"},            {"Running", "Shear", "Shear"},
       {"rampClimb", "climb", "Climbing"},         {"Running", "win", "Win"},
@@ -112,6 +113,7 @@ TEST_F(SampleRunner, TransitionsTheGameWaitsFor) {
     runner.SetTrigger(c.parameter);  // on a bool: turns it on
     Step(2);
     EXPECT_EQ(runner.GetCurrentStateName(), c.to);
+    runner.ResetTrigger(c.parameter);
   }
   // The slide back holds until the bool goes off, far enough for the wait on 0.8 of it to end.
   runner.SetBool("slideback", true);
