@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/services/analytics_outbox.h"
+#include "engine/services/attribution_client.h"
 #include "game/player/CharacterMovement.h"
 #include "tests/game/game_world.h"
 
@@ -31,6 +33,7 @@ TEST_F(CourseFinishTest, ReportsOnceTurnsTheRunnerAndDancesUnderTheArch) {
   ASSERT_TRUE(Active("UI/WinPanel")) << "the runner never reached the finish";
   RunFor(1.5f);
 
+  engine.GetModule<AttributionClient>()->Outbox()->Flush();  // the outbox writes on a thread of its own
   std::ifstream in(TempDir() / "data" / "analytics-outbox.jsonl");
   const std::string outbox(std::istreambuf_iterator<char>(in), {});
   EXPECT_EQ(Count(outbox, "\"status\":\"complete\""), 1) << outbox;
