@@ -22,7 +22,7 @@ cat >"$tmp/levels/scenes/level01.json" <<'LEVEL'
     {"prefab": "prefabs/ground.json", "position": [0, -0.5, 20.0], "scale": [6, 1, 50]},
     {"name": "Start", "position": [0, 0, 0]},
     {"prefab": "prefabs/finish.json", "position": [0, 0, 30],
-     "overrides": {"": {"components": {"WinFX": {"winPanel": "@UI/WinPanel", "gameplayPanel": "@UI/GameplayPanel",
+     "overrides": {"FinishLine": {"components": {"WinFX": {"winPanel": "@UI/WinPanel", "gameplayPanel": "@UI/GameplayPanel",
        "MethodsToInvoke": [{"target": "@Runner", "call": "CharacterMovement.DoWin"},
                            {"target": "@CameraRig", "call": "CameraMovement.EnableEndCameraMovement"},
                            {"target": "@UI", "call": "GameManager.OnLevelComplete"}]}}}}},

@@ -143,16 +143,6 @@ TEST(TextPlacement, EachAlignmentPutsTheBlockAtItsEdge) {
 namespace dash::test {
 namespace {
 
-// Twice the signed area of the triangles (counter-clockwise positive).
-float TriangleArea(const std::vector<UiVertex>& v) {
-  float area = 0;
-  for (size_t i = 0; i + 2 < v.size(); i += 3) {
-    const Vec2 a = v[i + 1].position - v[i].position, b = v[i + 2].position - v[i].position;
-    area += std::fabs(a.x * b.y - a.y * b.x) * 0.5f;
-  }
-  return area;
-}
-
 TEST(RoundedRect, CutsTheCornersAndStaysInsideItsRectangle) {
   struct Case {
     float radius;
@@ -168,7 +158,7 @@ TEST(RoundedRect, CutsTheCornersAndStaysInsideItsRectangle) {
   for (const Case& c : cases) {
     std::vector<UiVertex> out;
     AppendRoundedRect(Rect{Vec2(10, 20), Vec2(200, 100)}, c.radius, Vec4(1), out);
-    EXPECT_NEAR(TriangleArea(out), c.expectedArea, c.expectedArea * 0.01f) << c.radius;
+    EXPECT_NEAR(Area(out), c.expectedArea, c.expectedArea * 0.01f) << c.radius;
     for (const UiVertex& v : out) {
       EXPECT_GE(v.position.x, 10 - 1e-3f);
       EXPECT_LE(v.position.x, 210 + 1e-3f);
