@@ -36,8 +36,12 @@ def run(command, cpu):
     wall = time.perf_counter() - start
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
-        raise SystemExit(f"{' '.join(command)} exited {proc.returncode}")
+        raise Failed(f"exit {proc.returncode}")
     return wall, usage.ru_maxrss, out
+
+
+class Failed(Exception):
+    pass
 
 
 def ours(program, levels, frames, cpu, repeat):
@@ -90,12 +94,16 @@ def main():
             levels = tempfile.mkdtemp(prefix="dash-level-")
             subprocess.run([sys.executable, os.path.join(HERE, "make_level.py"), "--statics", str(statics),
                             "--bodies", str(bodies), "--out", levels], check=True)
-        o = ours(args.program, levels, args.frames, args.cpu, args.repeat)
-        line = f"{statics:>7} {bodies:>6} | {o['frame_us']:>9.1f} {o['startup_ms']:>9.1f} {o['peak_mib']:>9.1f}"
+        try:
+            o = ours(args.program, levels, args.frames, args.cpu, args.repeat)
+            line = f"{statics:>7} {bodies:>6} | {o['frame_us']:>9.1f} {o['startup_ms']:>9.1f} {o['peak_mib']:>9.1f}"
+        except Failed as failure:
+            o = None
+            line = f"{statics:>7} {bodies:>6} | {str(failure):>29}"
         if args.peer:
             p = peer(args.peer, statics, bodies, args.frames, args.cpu, args.repeat)
-            line += (f" | {p['frame_us']:>8.1f} {p['startup_ms']:>8.1f} {p['peak_mib']:>8.1f}"
-                     f" | {o['frame_us'] / p['frame_us']:>7.2f}")
+            line += f" | {p['frame_us']:>8.1f} {p['startup_ms']:>8.1f} {p['peak_mib']:>8.1f}"
+            line += f" | {o['frame_us'] / p['frame_us']:>7.2f}" if o else " |       -"
         print(line, flush=True)
 
 

@@ -1,5 +1,8 @@
 #include "engine/core/component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -7,6 +10,16 @@
 #include "engine/sched/scheduler.h"
 
 namespace dash {
+
+namespace component_type {
+
+uint32_t IdOf(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> ids;
+  auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<uint32_t>(ids.size() + 1));
+  return it->second;
+}
+
+}  // namespace component_type
 
 Component::~Component() = default;
 

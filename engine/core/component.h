@@ -2,8 +2,10 @@
 // of the frame (see Engine::Frame); a component overrides only those it needs.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "engine/core/component_type.h"
 #include "engine/core/tracked.h"
 
 namespace dash {
@@ -35,6 +37,9 @@ class Component : public Tracked {
 
   template <class T>
   T* GetComponent() const;
+
+  // The number of this component's concrete class (component_type.h); 0 until it is attached.
+  uint32_t TypeId() const { return typeId; }
 
   // Frame routines owned by this component.
   RoutineHandle StartRoutine(Routine routine);
@@ -72,6 +77,7 @@ class Component : public Tracked {
   void SyncLiveState();
 
   GameObject* gameObject = nullptr;
+  uint32_t typeId = 0;
   bool enabled = true;
   bool awoken = false;
   bool started = false;
@@ -79,6 +85,23 @@ class Component : public Tracked {
   bool destroyRequested = false;
   bool destroyed = false;
 };
+
+template <class T>
+T* ComponentAs(Component* component) {
+  if (!component) return nullptr;
+  const uint32_t id = component->TypeId();
+  if (id == 0) return dynamic_cast<T*>(component);
+  std::vector<int8_t>& isA = component_type::Answers<std::remove_cv_t<T>>::isA;
+  if (id >= isA.size()) isA.resize(id + 1, -1);  // only when a class is met for the first time
+  int8_t& answer = isA[id];
+  if (answer < 0) answer = dynamic_cast<T*>(component) ? 1 : 0;
+  if (answer == 0) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(component);
+  } else {
+    return dynamic_cast<T*>(component);  // an interface beside Component: a cross cast
+  }
+}
 
 }  // namespace dash
 

@@ -17,6 +17,11 @@ std::vector<Engine*>& LiveEngines() {
 
 Engine* Engine::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
+size_t Engine::NextModuleSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 Engine::Engine()
     : activeScene(std::make_unique<Scene>(*this, -1, "")),
       persistentScene(std::make_unique<Scene>(*this, -1, "persistent")) {

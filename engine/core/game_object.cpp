@@ -13,6 +13,7 @@ GameObject::~GameObject() = default;
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.gameObject = this;
+  added.typeId = component_type::IdOf(typeid(added));
   components.push_back(std::move(component));
   scene->components.push_back(&added);
   if (scene->IsLive() && activeInHierarchy) {

@@ -49,14 +49,14 @@ class GameObject : public Tracked {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+      if (auto* typed = ComponentAs<T>(c.get())) return typed;
     }
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+      if (auto* typed = ComponentAs<T>(c.get())) out.push_back(typed);
     }
   }
   template <class T>

@@ -42,7 +42,7 @@ class Scene {
     for (Component* c : components) {
       if (c->destroyed || c->gameObject->destroyRequested) continue;
       if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+      if (auto* typed = ComponentAs<T>(c)) return typed;
     }
     return nullptr;
   }
@@ -51,7 +51,7 @@ class Scene {
     for (Component* c : components) {
       if (c->destroyed || c->gameObject->destroyRequested) continue;
       if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+      if (auto* typed = ComponentAs<T>(c)) out.push_back(typed);
     }
   }
 

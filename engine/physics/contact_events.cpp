@@ -32,9 +32,45 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int part, in
   return solids[0];
 }
 
+namespace {
+
+size_t PairHash(uint64_t keyA, uint64_t keyB) {
+  uint64_t h = keyA * 0x9E3779B97F4A7C15ull ^ (keyB + 0x632BE59BD9B4E019ull + (keyA << 6) + (keyA >> 2));
+  h ^= h >> 29;
+  return static_cast<size_t>(h * 0xBF58476D1CE4E5B9ull);
+}
+
+}  // namespace
+
+PhysicsWorld::Pair& PhysicsWorld::ScannedPair(Collider& a, Collider& b, PairKind kind) {
+  // Open addressing over the pairs of this scan: constant time per contact point, so the scan
+  // is linear in the points however many pairs touch.
+  const size_t mask = pairIndex.size() - 1;
+  for (size_t slot = PairHash(a.Serial(), b.Serial()) & mask;; slot = (slot + 1) & mask) {
+    int32_t& entry = pairIndex[slot];
+    if (entry < 0) {
+      entry = static_cast<int32_t>(scanned.size());
+      scanned.emplace_back();
+      Pair& pair = scanned.back();
+      pair.keyA = a.Serial();
+      pair.keyB = b.Serial();
+      pair.a = &a;
+      pair.b = &b;
+      pair.kind = kind;
+      return pair;
+    }
+    Pair& pair = scanned[static_cast<size_t>(entry)];
+    if (pair.a == &a && pair.b == &b) return pair;
+  }
+}
+
 void PhysicsWorld::ScanPairs() {
   scanned.clear();
   const int manifolds = dispatcher->getNumManifolds();
+  // Every pair comes from at least one manifold: twice that many slots keep the table half empty.
+  size_t slots = 64;
+  while (slots < 2 * static_cast<size_t>(manifolds)) slots *= 2;
+  pairIndex.assign(std::max(slots, pairIndex.size()), -1);
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
     const int points = manifold->getNumContacts();
@@ -61,21 +97,7 @@ void PhysicsWorld::ScanPairs() {
       const bool swapped = c1->Serial() < c0->Serial();
       Collider* a = swapped ? c1 : c0;
       Collider* b = swapped ? c0 : c1;
-      if (!current || current->a != a || current->b != b) {
-        current = nullptr;
-        for (size_t i = scanned.size(); i-- > 0 && !current;) {
-          if (scanned[i].a == a && scanned[i].b == b) current = &scanned[i];
-        }
-        if (!current) {
-          scanned.emplace_back();
-          current = &scanned.back();
-          current->keyA = a->Serial();
-          current->keyB = b->Serial();
-          current->a = a;
-          current->b = b;
-          current->kind = kind;
-        }
-      }
+      if (!current || current->a != a || current->b != b) current = &ScannedPair(*a, *b, kind);
       if (kind == PairKind::Contact && current->contactCount < Collision::kMaxContacts) {
         // Bullet's normal points from body 1 toward body 0; ours from b toward a.
         ContactPoint& out = current->contacts[current->contactCount++];
@@ -86,21 +108,8 @@ void PhysicsWorld::ScanPairs() {
       }
     }
   }
+  // Each pair is in the list once (the index merged the manifolds that join the same colliders).
   std::sort(scanned.begin(), scanned.end());
-  // Several manifolds can join the same two colliders: merge them.
-  size_t kept = 0;
-  for (size_t i = 0; i < scanned.size(); ++i) {
-    if (kept > 0 && scanned[kept - 1].keyA == scanned[i].keyA && scanned[kept - 1].keyB == scanned[i].keyB) {
-      Pair& into = scanned[kept - 1];
-      for (int k = 0; k < scanned[i].contactCount && into.contactCount < Collision::kMaxContacts; ++k) {
-        into.contacts[into.contactCount++] = scanned[i].contacts[k];
-      }
-      continue;
-    }
-    if (kept != i) scanned[kept] = scanned[i];
-    ++kept;
-  }
-  scanned.resize(kept);
 }
 
 void PhysicsWorld::DiffPairs() {

@@ -166,7 +166,7 @@ void PhysicsWorld::SetGravity(const Vec3& value) {
 Rigidbody* PhysicsWorld::FindOwner(Collider& collider, const Rigidbody* excluded) const {
   for (Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
     for (const auto& component : t->GetGameObject().Components()) {
-      auto* body = dynamic_cast<Rigidbody*>(component.get());
+      auto* body = ComponentAs<Rigidbody>(component.get());
       if (body && body != excluded && body->world == this && body->body) return body;
     }
   }

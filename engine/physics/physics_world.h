@@ -127,6 +127,7 @@ class PhysicsWorld : public EngineModule {
 
   // Events (contact_events.cpp).
   Collider* ColliderOf(const btCollisionObject* object, int part, int index) const;
+  Pair& ScannedPair(Collider& a, Collider& b, PairKind kind);
   void ScanPairs();
   void DiffPairs();
   void Dispatch();
@@ -148,6 +149,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<Joint*> joints;        // registration order
   std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
   std::vector<Pair> scanned;         // scratch of the current scan
+  std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
   std::vector<Event> events;         // scratch of the current dispatch
   std::vector<Event> pendingExits;   // pairs ended by removals, not yet dispatched
   bool dispatching = false;
