@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -34,9 +35,18 @@ float BulletDamping(float drag, float dt) {
 
 // The sweep-and-prune broadphase preallocates its handles and never allocates as objects move
 // (the tree broadphase allocates nodes whenever an object starts or stops moving). Its bounds
-// and its capacity: objects outside the bounds are clamped to its edge (still found, slowly).
+// and its first capacity: objects outside the bounds are clamped to its edge (still found,
+// slowly); a world that needs more handles gets a broadphase twice as large (ReserveProxies).
 constexpr float kWorldExtent = 5000;  // metres from the origin
-constexpr unsigned kMaxObjects = 16384;
+constexpr unsigned kFirstCapacity = 1024;
+// Handles are 32-bit; Bullet keeps one for itself and the edges of a handle take 2 x 3 entries.
+constexpr unsigned kLargestCapacity = 1u << 26;
+
+std::unique_ptr<bt32BitAxisSweep3> MakeBroadphase(unsigned capacity) {
+  return std::make_unique<bt32BitAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                                             btVector3(kWorldExtent, kWorldExtent, kWorldExtent), capacity, nullptr,
+                                             true);
+}
 
 float EffectiveMass(float mass) { return std::max(mass, 1e-4f); }
 
@@ -104,9 +114,8 @@ void Erase(std::vector<T*>& list, const T* item) {
 PhysicsWorld::PhysicsWorld() {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-  broadphase = std::make_unique<bt32BitAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                                                    btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects,
-                                                    nullptr, true);
+  broadphaseCapacity = kFirstCapacity;
+  broadphase = MakeBroadphase(broadphaseCapacity);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<CappedWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
@@ -133,11 +142,18 @@ PhysicsWorld::~PhysicsWorld() {
     j->world = nullptr;
   }
   joints.clear();
+  // The whole broadphase goes: static colliders are not taken out of it one by one.
   for (Collider* c : colliders) {
-    Detach(*c);
+    if (!c->body && c->object) {
+      c->object->setBroadphaseHandle(nullptr);
+      c->object.reset();
+    } else {
+      Detach(*c);
+    }
     c->world = nullptr;
   }
   colliders.clear();
+  retired.clear();
   for (Rigidbody* b : bodies) {
     if (b->body->getBroadphaseHandle()) world->removeRigidBody(b->body.get());
     b->body.reset();
@@ -178,8 +194,26 @@ bool PhysicsWorld::BuildShape(Collider& c) {
   const int count = c.ShapeParams(params);
   const Transform& t = c.GetTransform();
   const Vec3 scale = glm::abs(t.LossyScale());
-  c.shape.reset();  // before CreateShape: a mesh may replace the data the old shape points into
-  c.shape = c.CreateShape(scale);
+  c.shape.reset();
+  if (c.SharesShape() && count <= Collider::kMaxShapeParams) {
+    ShapeKey key{};
+    key[0] = c.TypeId();
+    std::memcpy(&key[1], &scale, sizeof(float) * 3);
+    std::memcpy(&key[4], params, sizeof(float) * static_cast<size_t>(count));
+    std::weak_ptr<btCollisionShape>& cached = sharedShapes[key];
+    c.shape = cached.lock();
+    if (!c.shape) {
+      c.shape = c.CreateShape(scale);
+      cached = c.shape;
+      // Forget the shapes nobody uses any more once they are as many as those in use.
+      if (sharedShapes.size() > 64 && ++expiredShapeChecks > sharedShapes.size()) {
+        expiredShapeChecks = 0;
+        std::erase_if(sharedShapes, [](const auto& entry) { return entry.second.expired(); });
+      }
+    }
+  } else {
+    c.shape = c.CreateShape(scale);
+  }
   std::copy(params, params + count, c.builtParams);
   c.builtParamCount = count;
   c.builtScale = scale;
@@ -229,11 +263,111 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* owner) {
     c.syncedRotation = t.Rotation();
     object->setWorldTransform(ToBt(c.syncedPosition, c.syncedRotation));
   }
+  if (!ReserveProxies(1)) {
+    if (owner) {
+      owner->body->setIgnoreCollisionCheck(object.get(), false);
+      Erase(owner->triggers, &c);
+    }
+    return;
+  }
   c.object = std::move(object);
-  world->addCollisionObject(c.object.get(), group, mask);
+  if (owner) {
+    world->addCollisionObject(c.object.get(), group, mask);
+  } else {
+    AddStaticObject(*c.object, group, mask);
+  }
   // The sweep-and-prune broadphase records a proxy's box only from setAabb; ray casts read it.
   world->updateSingleAabb(c.object.get());
   if (!owner) c.object->forceActivationState(ISLAND_SLEEPING);
+}
+
+// Static colliders have a proxy in the broadphase and are no part of Bullet's list of objects,
+// which the world walks several times every step (boxes, islands, activation): what stands still
+// costs nothing per step, and leaving is not a search through that list.
+void PhysicsWorld::AddStaticObject(btCollisionObject& object, int group, int mask) {
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  object.setBroadphaseHandle(broadphase->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
+                                                     group, mask, dispatcher.get()));
+}
+
+void PhysicsWorld::RetireStaticObject(std::unique_ptr<btCollisionObject> object, std::shared_ptr<btCollisionShape> shape) {
+  // Out of every pair now, and never paired or hit again; the handle itself is given back with
+  // the others at the next step (many at once, as at a scene change, rebuild the broadphase).
+  btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  object->setUserIndex(0);
+  object->setUserPointer(nullptr);
+  if (proxy) {
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+  }
+  retired.push_back(Retired{std::move(object), std::move(shape)});
+}
+
+void PhysicsWorld::ReleaseRetired() {
+  if (retired.empty()) return;
+  const unsigned live = broadphase->getNumHandles() - static_cast<unsigned>(retired.size());
+  if (retired.size() > 256 && retired.size() > live) {
+    RebuildBroadphase(broadphaseCapacity);
+    return;
+  }
+  for (Retired& r : retired) {
+    if (btBroadphaseProxy* proxy = r.object->getBroadphaseHandle()) broadphase->destroyProxy(proxy, dispatcher.get());
+    r.object->setBroadphaseHandle(nullptr);
+  }
+  retired.clear();
+}
+
+bool PhysicsWorld::ReserveProxies(unsigned count) {
+  const unsigned wanted = broadphase->getNumHandles() + count;
+  if (wanted <= broadphaseCapacity) return true;
+  unsigned capacity = broadphaseCapacity;
+  while (capacity < wanted && capacity < kLargestCapacity) capacity *= 2;
+  if (capacity < wanted) {
+    Log::Error("the physics world is full (" + std::to_string(kLargestCapacity) +
+               " colliders and bodies): this one stays out of the simulation");
+    return false;
+  }
+  RebuildBroadphase(capacity);
+  return true;
+}
+
+void PhysicsWorld::RebuildBroadphase(unsigned capacity) {
+  struct Entry {
+    btCollisionObject* object;
+    int group, mask;
+    bool inWorld;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(broadphase->getNumHandles());
+  btCollisionObjectArray& inWorld = world->getCollisionObjectArray();
+  for (int i = 0; i < inWorld.size(); ++i) {
+    const btBroadphaseProxy* proxy = inWorld[i]->getBroadphaseHandle();
+    if (proxy) entries.push_back({inWorld[i], proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask, true});
+  }
+  for (Collider* c : colliders) {
+    if (c->body || !c->object || !c->object->getBroadphaseHandle()) continue;
+    const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+    entries.push_back({c->object.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask, false});
+  }
+  // Pairs (and their contact points) go with the old broadphase; the next step finds them again.
+  btOverlappingPairCache* pairs = broadphase->getOverlappingPairCache();
+  btBroadphasePairArray& pairArray = pairs->getOverlappingPairArray();
+  for (int i = 0; i < pairArray.size(); ++i) pairs->cleanOverlappingPair(pairArray[i], dispatcher.get());
+  for (Entry& e : entries) e.object->setBroadphaseHandle(nullptr);
+  for (Retired& r : retired) r.object->setBroadphaseHandle(nullptr);
+  retired.clear();
+  broadphase = MakeBroadphase(capacity);
+  broadphaseCapacity = capacity;
+  world->setBroadphase(broadphase.get());
+  for (Entry& e : entries) {
+    btVector3 lo, hi;
+    e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), lo, hi);
+    e.object->setBroadphaseHandle(broadphase->createProxy(lo, hi, e.object->getCollisionShape()->getShapeType(),
+                                                          e.object, e.group, e.mask, dispatcher.get()));
+    world->updateSingleAabb(e.object);
+  }
 }
 
 void PhysicsWorld::Detach(Collider& c) {
@@ -243,8 +377,12 @@ void PhysicsWorld::Detach(Collider& c) {
       owner->body->setIgnoreCollisionCheck(c.object.get(), false);
       Erase(owner->triggers, &c);
     }
-    world->removeCollisionObject(c.object.get());
-    c.object.reset();
+    if (owner) {
+      world->removeCollisionObject(c.object.get());
+      c.object.reset();
+    } else {
+      RetireStaticObject(std::move(c.object), c.shape);
+    }
   } else if (owner) {
     Erase(owner->solids, &c);
   }
@@ -319,6 +457,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
   r.setLinearFactor(LinearFactor(s.constraints));
   r.setAngularFactor(AngularFactor(s.constraints));
   const bool solid = !b.solids.empty();
+  if (!ReserveProxies(1)) return;
   world->addRigidBody(&r, solid ? physics::kGroupBody : 0, solid ? physics::kMaskBody : 0);
   world->updateSingleAabb(&r);
   if (s.isKinematic) {
@@ -587,6 +726,7 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   if (dt <= 0) return;
   fixedDelta = dt;
   inStep = true;
+  ReleaseRetired();
   SyncSettingsAndShapes();
   SyncPoses();
   ApplyForces();

@@ -15,7 +15,9 @@
 // register on enable and unregister on disable (destroy and deactivation disable first).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,7 +27,8 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 
-class btBroadphaseInterface;
+class bt32BitAxisSweep3;
+class btCollisionShape;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -108,8 +111,17 @@ class PhysicsWorld : public EngineModule {
   // Registration helpers.
   Rigidbody* FindOwner(Collider& collider, const Rigidbody* excluded) const;
   bool BuildShape(Collider& collider);
+  // The collider type, its shape numbers and its scale, as bits: equal keys build equal shapes.
+  using ShapeKey = std::array<uint32_t, 4 + 8>;
   void Attach(Collider& collider, Rigidbody* owner);
   void Detach(Collider& collider);
+  void AddStaticObject(btCollisionObject& object, int group, int mask);
+  void RetireStaticObject(std::unique_ptr<btCollisionObject> object, std::shared_ptr<btCollisionShape> shape);
+  void ReleaseRetired();
+  // Makes room for `count` more proxies, moving everything into a larger broadphase if needed;
+  // false (logged) in the one case that cannot be: more handles than the broadphase can number.
+  bool ReserveProxies(unsigned count);
+  void RebuildBroadphase(unsigned capacity);
   void RebuildBody(Rigidbody& body);
   void AddBodyToWorld(Rigidbody& body);
   void ComputeMassProperties(Rigidbody& body);
@@ -140,9 +152,22 @@ class PhysicsWorld : public EngineModule {
   float fixedDelta = 0.02f;
   std::unique_ptr<btCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<bt32BitAxisSweep3> broadphase;
+  unsigned broadphaseCapacity = 0;  // handles; grows by doubling
   std::unique_ptr<btConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  // Shapes in use, by what they were built from: a course of a thousand equal boxes builds one box
+  // (and its faces and edges for the clipping contact generator) instead of a thousand.
+  std::map<ShapeKey, std::weak_ptr<btCollisionShape>> sharedShapes;
+  size_t expiredShapeChecks = 0;
+
+  // Static collision objects that left, kept until their broadphase handles are given back.
+  struct Retired {
+    std::unique_ptr<btCollisionObject> object;
+    std::shared_ptr<btCollisionShape> shape;  // what the object still points to
+  };
+  std::vector<Retired> retired;
 
   std::vector<Rigidbody*> bodies;    // registration order
   std::vector<Collider*> colliders;  // registration order
