@@ -17,6 +17,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_filters.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sweep_broadphase.h"
 
 namespace dash {
 
@@ -42,10 +43,20 @@ constexpr unsigned kFirstCapacity = 1024;
 // Handles are 32-bit; Bullet keeps one for itself and the edges of a handle take 2 x 3 entries.
 constexpr unsigned kLargestCapacity = 1u << 26;
 
-std::unique_ptr<bt32BitAxisSweep3> MakeBroadphase(unsigned capacity) {
-  return std::make_unique<bt32BitAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                                             btVector3(kWorldExtent, kWorldExtent, kWorldExtent), capacity, nullptr,
-                                             true);
+// Below this many, proxies go in one by one; above, sorted in together.
+constexpr size_t kBulkProxies = 32;
+
+std::unique_ptr<physics::SweepBroadphase> MakeBroadphase(unsigned capacity) {
+  return std::make_unique<physics::SweepBroadphase>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                                                    btVector3(kWorldExtent, kWorldExtent, kWorldExtent), capacity);
+}
+
+// The box Bullet gives a static object (updateSingleAabb): its shape's, padded for contacts.
+void StaticBox(const btCollisionObject& object, btVector3& lo, btVector3& hi) {
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= pad;
+  hi += pad;
 }
 
 float EffectiveMass(float mass) { return std::max(mass, 1e-4f); }
@@ -154,6 +165,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   colliders.clear();
   retired.clear();
+  pendingStatics.clear();
   for (Rigidbody* b : bodies) {
     if (b->body->getBroadphaseHandle()) world->removeRigidBody(b->body.get());
     b->body.reset();
@@ -273,22 +285,43 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* owner) {
   c.object = std::move(object);
   if (owner) {
     world->addCollisionObject(c.object.get(), group, mask);
+    // The sweep-and-prune broadphase records a proxy's box only from setAabb; ray casts read it.
+    world->updateSingleAabb(c.object.get());
   } else {
-    AddStaticObject(*c.object, group, mask);
+    // Static colliders get their proxies together before the next step or query (a scene's
+    // worth at once), and are no part of Bullet's list of objects, which the world walks several
+    // times every step (boxes, islands, activation): what stands still costs nothing per step.
+    c.object->forceActivationState(ISLAND_SLEEPING);
+    c.pendingIndex = static_cast<int>(pendingStatics.size());
+    pendingStatics.push_back(PendingStatic{&c, group, mask});
   }
-  // The sweep-and-prune broadphase records a proxy's box only from setAabb; ray casts read it.
-  world->updateSingleAabb(c.object.get());
-  if (!owner) c.object->forceActivationState(ISLAND_SLEEPING);
 }
 
-// Static colliders have a proxy in the broadphase and are no part of Bullet's list of objects,
-// which the world walks several times every step (boxes, islands, activation): what stands still
-// costs nothing per step, and leaving is not a search through that list.
-void PhysicsWorld::AddStaticObject(btCollisionObject& object, int group, int mask) {
-  btVector3 lo, hi;
-  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-  object.setBroadphaseHandle(broadphase->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
-                                                     group, mask, dispatcher.get()));
+void PhysicsWorld::AddPendingStatics() {
+  if (pendingStatics.empty()) return;
+  std::vector<physics::SweepBroadphase::NewProxy> proxies;
+  proxies.reserve(pendingStatics.size());
+  for (const PendingStatic& p : pendingStatics) {
+    if (!p.collider) continue;
+    p.collider->pendingIndex = -1;
+    physics::SweepBroadphase::NewProxy proxy{p.collider->object.get(), {}, {}, p.group, p.mask};
+    StaticBox(*proxy.object, proxy.aabbMin, proxy.aabbMax);
+    proxies.push_back(proxy);
+  }
+  pendingStatics.clear();
+  if (!ReserveProxies(static_cast<unsigned>(proxies.size()))) {
+    for (auto& p : proxies) static_cast<Collider*>(p.object->getUserPointer())->object.reset();
+    return;
+  }
+  if (proxies.size() >= kBulkProxies) {
+    broadphase->AddMany(proxies, dispatcher.get());
+    return;
+  }
+  for (const auto& p : proxies) {
+    p.object->setBroadphaseHandle(broadphase->createProxy(p.aabbMin, p.aabbMax, p.object->getCollisionShape()->getShapeType(),
+                                                          p.object, p.group, p.mask, dispatcher.get()));
+    world->updateSingleAabb(p.object);
+  }
 }
 
 void PhysicsWorld::RetireStaticObject(std::unique_ptr<btCollisionObject> object, std::shared_ptr<btCollisionShape> shape) {
@@ -308,7 +341,7 @@ void PhysicsWorld::RetireStaticObject(std::unique_ptr<btCollisionObject> object,
 void PhysicsWorld::ReleaseRetired() {
   if (retired.empty()) return;
   const unsigned live = broadphase->getNumHandles() - static_cast<unsigned>(retired.size());
-  if (retired.size() > 256 && retired.size() > live) {
+  if (retired.size() >= kBulkProxies && retired.size() > live) {
     RebuildBroadphase(broadphaseCapacity);
     return;
   }
@@ -361,12 +394,17 @@ void PhysicsWorld::RebuildBroadphase(unsigned capacity) {
   broadphase = MakeBroadphase(capacity);
   broadphaseCapacity = capacity;
   world->setBroadphase(broadphase.get());
+  std::vector<physics::SweepBroadphase::NewProxy> proxies;
+  proxies.reserve(entries.size());
   for (Entry& e : entries) {
-    btVector3 lo, hi;
-    e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), lo, hi);
-    e.object->setBroadphaseHandle(broadphase->createProxy(lo, hi, e.object->getCollisionShape()->getShapeType(),
-                                                          e.object, e.group, e.mask, dispatcher.get()));
-    world->updateSingleAabb(e.object);
+    physics::SweepBroadphase::NewProxy proxy{e.object, {}, {}, e.group, e.mask};
+    StaticBox(*e.object, proxy.aabbMin, proxy.aabbMax);
+    proxies.push_back(proxy);
+  }
+  broadphase->AddMany(proxies, dispatcher.get());
+  // Bodies get Bullet's own box (swept for fast ones).
+  for (Entry& e : entries) {
+    if (e.inWorld) world->updateSingleAabb(e.object);
   }
 }
 
@@ -379,6 +417,10 @@ void PhysicsWorld::Detach(Collider& c) {
     }
     if (owner) {
       world->removeCollisionObject(c.object.get());
+      c.object.reset();
+    } else if (c.pendingIndex >= 0) {
+      pendingStatics[static_cast<size_t>(c.pendingIndex)].collider = nullptr;
+      c.pendingIndex = -1;
       c.object.reset();
     } else {
       RetireStaticObject(std::move(c.object), c.shape);
@@ -729,6 +771,7 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   ReleaseRetired();
   SyncSettingsAndShapes();
   SyncPoses();
+  AddPendingStatics();
   ApplyForces();
   for (Rigidbody* b : bodies) b->velocityBeforeStep = ToGlm(b->body->getLinearVelocity());
   world->stepSimulation(dt, 0, dt);  // the angular cap is applied inside (CappedWorld)
@@ -830,7 +873,7 @@ void PhysicsWorld::SyncPoses() {
     c->syncedPosition = p;
     c->syncedRotation = q;
     c->object->setWorldTransform(ToBt(p, q));
-    world->updateSingleAabb(c->object.get());
+    if (c->object->getBroadphaseHandle()) world->updateSingleAabb(c->object.get());
   }
 }
 

@@ -27,7 +27,6 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 
-class bt32BitAxisSweep3;
 class btCollisionShape;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -38,6 +37,9 @@ class btPersistentManifold;
 class btRigidBody;
 
 namespace dash {
+namespace physics {
+class SweepBroadphase;
+}
 
 class Collider;
 class Component;
@@ -115,7 +117,7 @@ class PhysicsWorld : public EngineModule {
   using ShapeKey = std::array<uint32_t, 4 + 8>;
   void Attach(Collider& collider, Rigidbody* owner);
   void Detach(Collider& collider);
-  void AddStaticObject(btCollisionObject& object, int group, int mask);
+  void AddPendingStatics();
   void RetireStaticObject(std::unique_ptr<btCollisionObject> object, std::shared_ptr<btCollisionShape> shape);
   void ReleaseRetired();
   // Makes room for `count` more proxies, moving everything into a larger broadphase if needed;
@@ -152,7 +154,7 @@ class PhysicsWorld : public EngineModule {
   float fixedDelta = 0.02f;
   std::unique_ptr<btCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<bt32BitAxisSweep3> broadphase;
+  std::unique_ptr<physics::SweepBroadphase> broadphase;
   unsigned broadphaseCapacity = 0;  // handles; grows by doubling
   std::unique_ptr<btConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -168,6 +170,12 @@ class PhysicsWorld : public EngineModule {
     std::shared_ptr<btCollisionShape> shape;  // what the object still points to
   };
   std::vector<Retired> retired;
+  // Static colliders waiting for their proxies (null: left before they got one).
+  struct PendingStatic {
+    Collider* collider;
+    int group, mask;
+  };
+  std::vector<PendingStatic> pendingStatics;
 
   std::vector<Rigidbody*> bodies;    // registration order
   std::vector<Collider*> colliders;  // registration order
