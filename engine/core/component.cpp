@@ -19,9 +19,38 @@ uint32_t IdOf(const std::type_info& type) {
   return it->second;
 }
 
+namespace {
+std::vector<uint8_t>& Lacking() {
+  static std::vector<uint8_t> bits;  // by class number: bit per hook the class leaves to the base
+  return bits;
+}
+uint32_t marks = 0;
+}  // namespace
+
+void MarkWithoutHook(uint32_t id, Hook hook) {
+  if (id == 0) return;
+  std::vector<uint8_t>& bits = Lacking();
+  if (bits.size() <= id) bits.resize(id + 1, 0);
+  const uint8_t bit = static_cast<uint8_t>(1u << hook);
+  if (bits[id] & bit) return;
+  bits[id] |= bit;
+  ++marks;
+}
+
+bool LacksHook(uint32_t id, Hook hook) {
+  const std::vector<uint8_t>& bits = Lacking();
+  return id < bits.size() && (bits[id] & (1u << hook));
+}
+
+uint32_t HookMarks() { return marks; }
+
 }  // namespace component_type
 
 Component::~Component() = default;
+
+void Component::Update() { component_type::MarkWithoutHook(typeId, component_type::kUpdate); }
+void Component::LateUpdate() { component_type::MarkWithoutHook(typeId, component_type::kLateUpdate); }
+void Component::FixedUpdate() { component_type::MarkWithoutHook(typeId, component_type::kFixedUpdate); }
 
 Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
 Scene& Component::GetScene() const { return gameObject->GetScene(); }

@@ -56,9 +56,11 @@ class Component : public Tracked {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The three per-frame hooks: an override does not call these (the base tells the engine that
+  // the class has no such hook, and the engine stops calling it for the class).
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}

@@ -140,8 +140,8 @@ class Engine {
   bool EnterScene(int buildIndex, std::string& error);
   void CallStart();
   void RunPhysicsSteps();
-  template <class Hook>
-  void ForEachLiveComponent(Hook hook);
+  template <class Call>
+  void ForEachLiveComponent(component_type::Hook which, Call call);
   void RemoveDestroyed();
   void MovePersistentObjects();
 

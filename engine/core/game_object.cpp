@@ -15,7 +15,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
   added.gameObject = this;
   added.typeId = component_type::IdOf(typeid(added));
   components.push_back(std::move(component));
-  scene->components.push_back(&added);
+  scene->Register(added);
   if (scene->IsLive() && activeInHierarchy) {
     added.awoken = true;
     added.Awake();
