@@ -61,7 +61,8 @@ class Collider : public Component {
   std::unique_ptr<btCollisionObject> object;
   Rigidbody* body = nullptr;
   int childIndex = -1;  // in the body's compound, for solid colliders of a body
-  int pendingIndex = -1;  // in the world's list of static colliders waiting for a proxy
+  int pendingIndex = -1;
+  int listIndex = -1;     // in the world's list of colliders  // in the world's list of static colliders waiting for a proxy
   float builtParams[kMaxShapeParams] = {};
   int builtParamCount = -1;
   Vec3 builtScale{1};

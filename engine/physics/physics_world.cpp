@@ -155,6 +155,7 @@ PhysicsWorld::~PhysicsWorld() {
   joints.clear();
   // The whole broadphase goes: static colliders are not taken out of it one by one.
   for (Collider* c : colliders) {
+    if (!c) continue;
     if (!c->body && c->object) {
       c->object->setBroadphaseHandle(nullptr);
       c->object.reset();
@@ -380,7 +381,7 @@ void PhysicsWorld::RebuildBroadphase(unsigned capacity) {
     if (proxy) entries.push_back({inWorld[i], proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask, true});
   }
   for (Collider* c : colliders) {
-    if (c->body || !c->object || !c->object->getBroadphaseHandle()) continue;
+    if (!c || c->body || !c->object || !c->object->getBroadphaseHandle()) continue;
     const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
     entries.push_back({c->object.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask, false});
   }
@@ -576,9 +577,13 @@ void PhysicsWorld::Add(Rigidbody& b) {
   b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
   b.hasMoveTarget = false;
 
-  // Take over the colliders that now belong to this body, from the static world or an outer body.
+  // Take over the colliders that now belong to this body, from the static world or an outer body:
+  // those on its object and below, in the order they came into the world.
+  std::vector<Collider*> below;
+  CollidersBelow(b.GetTransform(), below);
+  std::sort(below.begin(), below.end(), [](const Collider* x, const Collider* y) { return x->listIndex < y->listIndex; });
   std::vector<Rigidbody*> previousOwners;
-  for (Collider* c : colliders) {
+  for (Collider* c : below) {
     if (FindOwner(*c, nullptr) != &b) continue;
     if (c->body && std::find(previousOwners.begin(), previousOwners.end(), c->body) == previousOwners.end()) {
       previousOwners.push_back(c->body);
@@ -624,6 +629,20 @@ void PhysicsWorld::Remove(Rigidbody& b) {
   Erase(bodies, &b);
 }
 
+void PhysicsWorld::CollidersBelow(Transform& root, std::vector<Collider*>& out) const {
+  for (const auto& component : root.GetGameObject().Components()) {
+    if (auto* c = ComponentAs<Collider>(component.get()); c && c->world == this) out.push_back(c);
+  }
+  for (Transform* child : root.Children()) CollidersBelow(*child, out);
+}
+
+void PhysicsWorld::CloseColliderGaps() {
+  if (colliderGaps == 0) return;
+  std::erase(colliders, nullptr);
+  for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->listIndex = static_cast<int>(i);
+  colliderGaps = 0;
+}
+
 void PhysicsWorld::Add(Collider& c) {
   if (c.world) return;
   c.world = this;
@@ -632,6 +651,7 @@ void PhysicsWorld::Add(Collider& c) {
   Attach(c, owner);
   if (owner) RebuildBody(*owner);
   c.GetTransform().ClearChanged();
+  c.listIndex = static_cast<int>(colliders.size());
   colliders.push_back(&c);
 }
 
@@ -642,7 +662,10 @@ void PhysicsWorld::Remove(Collider& c) {
   Detach(c);
   if (owner) RebuildBody(*owner);
   c.world = nullptr;
-  Erase(colliders, &c);
+  // Left as a gap, closed at the next step: a scene of thousands leaves without a search each.
+  colliders[static_cast<size_t>(c.listIndex)] = nullptr;
+  c.listIndex = -1;
+  ++colliderGaps;
   DrainPendingExits();
 }
 
@@ -769,6 +792,7 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   fixedDelta = dt;
   inStep = true;
   ReleaseRetired();
+  CloseColliderGaps();
   SyncSettingsAndShapes();
   SyncPoses();
   AddPendingStatics();
@@ -788,6 +812,7 @@ void PhysicsWorld::SyncSettingsAndShapes() {
     if (!(bodies[i]->Wanted() == bodies[i]->applied)) ApplySettings(*bodies[i]);
   }
   for (size_t i = 0; i < colliders.size(); ++i) {
+    if (!colliders[i]) continue;
     Collider& c = *colliders[i];
     float params[Collider::kMaxShapeParams];
     const int count = c.ShapeParams(params);
@@ -863,7 +888,7 @@ void PhysicsWorld::SyncPoses() {
     PlaceBodyTriggers(*b);
   }
   for (Collider* c : colliders) {
-    if (c->body || !c->object) continue;
+    if (!c || c->body || !c->object) continue;
     Transform& t = c->GetTransform();
     if (!t.HasChanged()) continue;
     t.ClearChanged();

@@ -46,6 +46,7 @@ class Component;
 class GameObject;
 class Joint;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld : public EngineModule {
  public:
@@ -72,7 +73,7 @@ class PhysicsWorld : public EngineModule {
 
   // Counts, for tests and benchmarks.
   int BodyCount() const { return static_cast<int>(bodies.size()); }
-  int ColliderCount() const { return static_cast<int>(colliders.size()); }
+  int ColliderCount() const { return static_cast<int>(colliders.size()) - colliderGaps; }
   int TouchingPairCount() const { return static_cast<int>(touching.size()); }
   int StepCount() const { return steps; }
 
@@ -118,6 +119,8 @@ class PhysicsWorld : public EngineModule {
   void Attach(Collider& collider, Rigidbody* owner);
   void Detach(Collider& collider);
   void AddPendingStatics();
+  void CollidersBelow(Transform& root, std::vector<Collider*>& out) const;
+  void CloseColliderGaps();
   void RetireStaticObject(std::unique_ptr<btCollisionObject> object, std::shared_ptr<btCollisionShape> shape);
   void ReleaseRetired();
   // Makes room for `count` more proxies, moving everything into a larger broadphase if needed;
@@ -178,7 +181,8 @@ class PhysicsWorld : public EngineModule {
   std::vector<PendingStatic> pendingStatics;
 
   std::vector<Rigidbody*> bodies;    // registration order
-  std::vector<Collider*> colliders;  // registration order
+  std::vector<Collider*> colliders;  // registration order; null where one left since the last step
+  int colliderGaps = 0;
   std::vector<Joint*> joints;        // registration order
   std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
   std::vector<Pair> scanned;         // scratch of the current scan
