@@ -20,8 +20,8 @@ uint32_t IdOf(const std::type_info& type) {
 }
 
 namespace {
-std::vector<uint8_t>& Lacking() {
-  static std::vector<uint8_t> bits;  // by class number: bit per hook the class leaves to the base
+std::vector<uint16_t>& Lacking() {
+  static std::vector<uint16_t> bits;  // by class number: bit per hook the class leaves to the base
   return bits;
 }
 uint32_t marks = 0;
@@ -29,16 +29,16 @@ uint32_t marks = 0;
 
 void MarkWithoutHook(uint32_t id, Hook hook) {
   if (id == 0) return;
-  std::vector<uint8_t>& bits = Lacking();
+  std::vector<uint16_t>& bits = Lacking();
   if (bits.size() <= id) bits.resize(id + 1, 0);
-  const uint8_t bit = static_cast<uint8_t>(1u << hook);
+  const auto bit = static_cast<uint16_t>(1u << hook);
   if (bits[id] & bit) return;
   bits[id] |= bit;
   ++marks;
 }
 
 bool LacksHook(uint32_t id, Hook hook) {
-  const std::vector<uint8_t>& bits = Lacking();
+  const std::vector<uint16_t>& bits = Lacking();
   return id < bits.size() && (bits[id] & (1u << hook));
 }
 
@@ -51,6 +51,18 @@ Component::~Component() = default;
 void Component::Update() { component_type::MarkWithoutHook(typeId, component_type::kUpdate); }
 void Component::LateUpdate() { component_type::MarkWithoutHook(typeId, component_type::kLateUpdate); }
 void Component::FixedUpdate() { component_type::MarkWithoutHook(typeId, component_type::kFixedUpdate); }
+void Component::OnTriggerEnter(Collider&) { component_type::MarkWithoutHook(typeId, component_type::kTriggerEnter); }
+void Component::OnTriggerStay(Collider&) { component_type::MarkWithoutHook(typeId, component_type::kTriggerStay); }
+void Component::OnTriggerExit(Collider&) { component_type::MarkWithoutHook(typeId, component_type::kTriggerExit); }
+void Component::OnCollisionEnter(const Collision&) {
+  component_type::MarkWithoutHook(typeId, component_type::kCollisionEnter);
+}
+void Component::OnCollisionStay(const Collision&) {
+  component_type::MarkWithoutHook(typeId, component_type::kCollisionStay);
+}
+void Component::OnCollisionExit(const Collision&) {
+  component_type::MarkWithoutHook(typeId, component_type::kCollisionExit);
+}
 
 Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
 Scene& Component::GetScene() const { return gameObject->GetScene(); }

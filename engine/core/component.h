@@ -56,17 +56,17 @@ class Component : public Tracked {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  // The three per-frame hooks: an override does not call these (the base tells the engine that
-  // the class has no such hook, and the engine stops calling it for the class).
+  // The hooks called over and over: an override does not call these bases (a base tells the
+  // engine that the class has no such hook, and the engine stops calling it for the class).
   virtual void Update();
   virtual void LateUpdate();
   virtual void FixedUpdate();
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&);
+  virtual void OnTriggerStay(Collider&);
+  virtual void OnTriggerExit(Collider&);
+  virtual void OnCollisionEnter(const Collision&);
+  virtual void OnCollisionStay(const Collision&);
+  virtual void OnCollisionExit(const Collision&);
   virtual void OnDestroy() {}
   virtual void OnDrawGizmos(DebugDraw&) {}
 

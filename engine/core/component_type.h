@@ -19,9 +19,20 @@ namespace component_type {
 // The number of a concrete class (1, 2, ...); 0 means "not attached yet".
 uint32_t IdOf(const std::type_info& type);
 
-// The per-frame hooks. A class that does not override one is called once, in the base, which
-// marks the class; from then on the engine leaves it out of that hook's calls.
-enum Hook : uint8_t { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2, kHookCount = 3 };
+// The hooks called over and over. A class that does not override one is called once, in the
+// base, which marks the class; from then on the engine leaves it out of that hook's calls.
+enum Hook : uint8_t {
+  kUpdate,
+  kLateUpdate,
+  kFixedUpdate,
+  kHookCount,  // the per-frame ones, which scenes keep lists for
+  kTriggerEnter = kHookCount,
+  kTriggerStay,
+  kTriggerExit,
+  kCollisionEnter,
+  kCollisionStay,
+  kCollisionExit,
+};
 void MarkWithoutHook(uint32_t id, Hook hook);
 bool LacksHook(uint32_t id, Hook hook);
 // Changes whenever a class is marked: lists of hook users compact themselves when it moved.

@@ -109,7 +109,15 @@ void PhysicsWorld::ScanPairs() {
     }
   }
   // Each pair is in the list once (the index merged the manifolds that join the same colliders).
-  std::sort(scanned.begin(), scanned.end());
+  // Sorted by the colliders' creation order through small keys, then moved once.
+  pairOrder.clear();
+  for (size_t i = 0; i < scanned.size(); ++i) pairOrder.push_back(PairOrder{scanned[i].keyA, scanned[i].keyB, i});
+  std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
+    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+  });
+  sortedScratch.clear();
+  for (const PairOrder& o : pairOrder) sortedScratch.push_back(scanned[o.index]);
+  scanned.swap(sortedScratch);
 }
 
 void PhysicsWorld::DiffPairs() {
@@ -192,14 +200,28 @@ void PhysicsWorld::DispatchEvent(const Event& e) {
 namespace {
 
 template <class Call>
-void DeliverTo(GameObject& object, Call call) {
+void DeliverTo(GameObject& object, component_type::Hook hook, Call call) {
   if (object.IsDestroyRequested() || object.GetScene().IsUnloading()) return;
   // Index loop: a handler may add components.
   const auto& components = object.Components();
   for (size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
-    if (c.IsActiveAndEnabled()) call(c);
+    if (c.IsActiveAndEnabled() && !component_type::LacksHook(c.TypeId(), hook)) call(c);
   }
+}
+
+// Whether some component of the object may take the call (most take no contact calls at all).
+bool AnyTakes(const GameObject* object, component_type::Hook hook) {
+  if (!object) return false;
+  for (const auto& c : object->Components()) {
+    if (c->IsActiveAndEnabled() && !component_type::LacksHook(c->TypeId(), hook)) return true;
+  }
+  return false;
+}
+
+component_type::Hook HookOf(bool trigger, int phase) {
+  using component_type::Hook;
+  return static_cast<Hook>((trigger ? component_type::kTriggerEnter : component_type::kCollisionEnter) + phase);
 }
 
 }  // namespace
@@ -210,6 +232,9 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
   GameObject* bodyObject = self.body ? &self.body->GetGameObject() : nullptr;
   if (bodyObject == &own) bodyObject = nullptr;
 
+  const component_type::Hook hook = HookOf(kind == PairKind::Trigger, static_cast<int>(phase));
+  if (!AnyTakes(&own, hook) && !AnyTakes(bodyObject, hook)) return;
+
   if (kind == PairKind::Trigger) {
     auto call = [&](Component& c) {
       switch (phase) {
@@ -218,8 +243,8 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
         case Phase::Exit: c.OnTriggerExit(other); break;
       }
     };
-    DeliverTo(own, call);
-    if (bodyObject) DeliverTo(*bodyObject, call);
+    DeliverTo(own, hook, call);
+    if (bodyObject) DeliverTo(*bodyObject, hook, call);
     return;
   }
 
@@ -248,8 +273,8 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
       case Phase::Exit: c.OnCollisionExit(collision); break;
     }
   };
-  DeliverTo(own, call);
-  if (bodyObject) DeliverTo(*bodyObject, call);
+  DeliverTo(own, hook, call);
+  if (bodyObject) DeliverTo(*bodyObject, hook, call);
 }
 
 }  // namespace dash

@@ -142,6 +142,8 @@ PhysicsWorld::PhysicsWorld() {
   joints.reserve(32);
   touching.reserve(256);
   scanned.reserve(256);
+  sortedScratch.reserve(256);
+  pairOrder.reserve(256);
   events.reserve(256);
   pendingExits.reserve(32);
 }

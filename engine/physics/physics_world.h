@@ -187,6 +187,12 @@ class PhysicsWorld : public EngineModule {
   std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
   std::vector<Pair> scanned;         // scratch of the current scan
   std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
+  struct PairOrder {
+    uint64_t keyA, keyB;
+    size_t index;
+  };
+  std::vector<PairOrder> pairOrder;  // scratch: sort keys of the scan
+  std::vector<Pair> sortedScratch;   // scratch: the scan in order
   std::vector<Event> events;         // scratch of the current dispatch
   std::vector<Event> pendingExits;   // pairs ended by removals, not yet dispatched
   bool dispatching = false;
