@@ -6,7 +6,18 @@
 
 namespace dash {
 
-GameObject::GameObject(Scene& scene, std::string name) : name(std::move(name)), scene(&scene) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : name(std::move(name)), nameId(interned_name::Of(this->name)), tagId(interned_name::Of(tag)), scene(&scene) {}
+
+void GameObject::SetName(std::string value) {
+  name = std::move(value);
+  nameId = interned_name::Of(name);
+}
+
+void GameObject::SetTag(std::string value) {
+  tag = std::move(value);
+  tagId = interned_name::Of(tag);
+}
 
 GameObject::~GameObject() = default;
 

@@ -51,23 +51,30 @@ GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
   return object;
 }
 
+// Names and tags compare as interned numbers; a name never interned belongs to no object.
 GameObject* Scene::FindByName(std::string_view objectName) const {
+  const uint32_t id = interned_name::Find(objectName);
+  if (id == 0) return nullptr;
   for (const auto& object : objects) {
-    if (object->ActiveInHierarchy() && !object->destroyRequested && object->Name() == objectName) return object.get();
+    if (object->nameId == id && object->ActiveInHierarchy() && !object->destroyRequested) return object.get();
   }
   return nullptr;
 }
 
 GameObject* Scene::FindByTag(std::string_view tag) const {
+  const uint32_t id = interned_name::Find(tag);
+  if (id == 0) return nullptr;
   for (const auto& object : objects) {
-    if (object->ActiveInHierarchy() && !object->destroyRequested && object->Tag() == tag) return object.get();
+    if (object->tagId == id && object->ActiveInHierarchy() && !object->destroyRequested) return object.get();
   }
   return nullptr;
 }
 
 void Scene::FindAllByTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  const uint32_t id = interned_name::Find(tag);
+  if (id == 0) return;
   for (const auto& object : objects) {
-    if (object->ActiveInHierarchy() && !object->destroyRequested && object->Tag() == tag) out.push_back(object.get());
+    if (object->tagId == id && object->ActiveInHierarchy() && !object->destroyRequested) out.push_back(object.get());
   }
 }
 
