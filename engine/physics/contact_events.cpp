@@ -42,6 +42,28 @@ size_t PairHash(uint64_t keyA, uint64_t keyB) {
 
 }  // namespace
 
+bool PhysicsWorld::OneCollider(const btCollisionObject* object) {
+  if (!object || object->getUserIndex() == physics::kOwnerCollider) return true;
+  return object->getUserIndex() != physics::kOwnerBody ||
+         static_cast<const Rigidbody*>(object->getUserPointer())->solids.size() <= 1;
+}
+
+bool PhysicsWorld::Reports(const Collider* c0, const Collider* c1, PairKind& kind) {
+  if (!c0 || !c1 || c0 == c1) return false;
+  if (c0->body && c0->body == c1->body) return false;
+  if (c0->builtTrigger || c1->builtTrigger) {
+    if (c0->builtTrigger && c1->builtTrigger) return false;  // two triggers do not report
+    if (!c0->body && !c1->body) return false;                // a trigger needs a body on one side
+    kind = PairKind::Trigger;
+    return true;
+  }
+  const bool moving0 = c0->body && !c0->body->applied.isKinematic;
+  const bool moving1 = c1->body && !c1->body->applied.isKinematic;
+  if (!moving0 && !moving1) return false;  // contacts need one body that physics moves
+  kind = PairKind::Contact;
+  return true;
+}
+
 PhysicsWorld::Pair& PhysicsWorld::ScannedPair(Collider& a, Collider& b, PairKind kind) {
   // Open addressing over the pairs of this scan: constant time per contact point, so the scan
   // is linear in the points however many pairs touch.
@@ -75,28 +97,30 @@ void PhysicsWorld::ScanPairs() {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
     const int points = manifold->getNumContacts();
     if (points == 0) continue;
+    // Most manifolds join two single colliders: then the pair is worked out once, not per point.
+    const bool single = OneCollider(manifold->getBody0()) && OneCollider(manifold->getBody1());
+    bool resolved = false;
     Pair* current = nullptr;
+    Collider *a = nullptr, *b = nullptr;
+    PairKind kind = PairKind::Contact;
+    bool swapped = false;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& point = manifold->getContactPoint(k);
       if (point.getDistance() > kTouchDistance) continue;
-      Collider* c0 = ColliderOf(manifold->getBody0(), point.m_partId0, point.m_index0);
-      Collider* c1 = ColliderOf(manifold->getBody1(), point.m_partId1, point.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      if (c0->body && c0->body == c1->body) continue;
-      PairKind kind;
-      if (c0->builtTrigger || c1->builtTrigger) {
-        if (c0->builtTrigger && c1->builtTrigger) continue;  // two triggers do not report
-        if (!c0->body && !c1->body) continue;                // a trigger needs a body on one side
-        kind = PairKind::Trigger;
-      } else {
-        const bool moving0 = c0->body && !c0->body->applied.isKinematic;
-        const bool moving1 = c1->body && !c1->body->applied.isKinematic;
-        if (!moving0 && !moving1) continue;  // contacts need one body that physics moves
-        kind = PairKind::Contact;
+      if (!resolved || !single) {
+        resolved = true;
+        Collider* c0 = ColliderOf(manifold->getBody0(), point.m_partId0, point.m_index0);
+        Collider* c1 = ColliderOf(manifold->getBody1(), point.m_partId1, point.m_index1);
+        a = nullptr;
+        if (!Reports(c0, c1, kind)) {
+          if (single) break;
+          continue;
+        }
+        swapped = c1->Serial() < c0->Serial();
+        a = swapped ? c1 : c0;
+        b = swapped ? c0 : c1;
       }
-      const bool swapped = c1->Serial() < c0->Serial();
-      Collider* a = swapped ? c1 : c0;
-      Collider* b = swapped ? c0 : c1;
+      if (!a) continue;
       if (!current || current->a != a || current->b != b) current = &ScannedPair(*a, *b, kind);
       if (kind == PairKind::Contact && current->contactCount < Collision::kMaxContacts) {
         // Bullet's normal points from body 1 toward body 0; ours from b toward a.

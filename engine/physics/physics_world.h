@@ -144,6 +144,10 @@ class PhysicsWorld : public EngineModule {
 
   // Events (contact_events.cpp).
   Collider* ColliderOf(const btCollisionObject* object, int part, int index) const;
+  // Whether every point of the object is one collider's (a static collider, a one-collider body).
+  static bool OneCollider(const btCollisionObject* object);
+  // Whether two colliders report to each other, and how.
+  static bool Reports(const Collider* c0, const Collider* c1, PairKind& kind);
   Pair& ScannedPair(Collider& a, Collider& b, PairKind kind);
   void ScanPairs();
   void DiffPairs();
