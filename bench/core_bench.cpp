@@ -86,6 +86,32 @@ void BM_SceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// A designed level entered the way the game does it (every module installed, the level data
+// already read once, as after the first load of a run). One iteration is two scene changes: to
+// the level and on to the next one, each with its first frame.
+void BM_DesignedLevelLoad(benchmark::State& state) {
+  Log::SetEcho(false);
+  Globals::ResetToProcessStart();
+  Engine engine;
+  LevelData levels;
+  ProgramOptions options;
+  options.dataDir = (std::filesystem::temp_directory_path() / "dash-core-bench-load").string();
+  std::filesystem::remove_all(options.dataDir);
+  std::string error;
+  if (!levels.Open(DASH_DEFAULT_LEVELS, error)) state.SkipWithError(error.c_str());
+  engine.SetSceneSource(&levels);
+  InstallModules(engine, options);
+  const int level = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    // Between the designed level and the one after it, so that each load replaces a scene.
+    for (int index : {level, (level + 1) % levels.SceneCount()}) {
+      if (!engine.LoadSceneNow(index, error)) state.SkipWithError(error.c_str());
+      engine.Frame(Time::kHeadlessDelta);
+    }
+  }
+}
+BENCHMARK(BM_DesignedLevelLoad)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+
 void BM_SteadyFrame(benchmark::State& state) {
   Log::SetEcho(false);
   const std::string dir = WriteLevel(static_cast<int>(state.range(0)));
