@@ -828,14 +828,17 @@ void PhysicsWorld::SyncSettingsAndShapes() {
       owner = FindOwner(c, nullptr);
       if (owner != c.body) rehome = true;
     }
-    if (!rebuild && !rehome) continue;
-    Rigidbody* previous = c.body;
-    Detach(c);
-    if (rebuild || !c.shape) BuildShape(c);
-    c.builtTrigger = c.isTrigger;
-    Attach(c, owner);
-    if (previous && previous != owner) RebuildBody(*previous);
-    if (owner) RebuildBody(*owner);
+    if (rebuild || rehome) {
+      Rigidbody* previous = c.body;
+      Detach(c);
+      if (rebuild || !c.shape) BuildShape(c);
+      c.builtTrigger = c.isTrigger;
+      Attach(c, owner);
+      if (previous && previous != owner) RebuildBody(*previous);
+      if (owner) RebuildBody(*owner);
+    }
+    // A static collider's pose in the same pass: one visit per collider and step.
+    if (!c.body && c.object) SyncStaticPose(c);
   }
   for (Joint* j : joints) {
     if (!j->constraint) MakeJoint(*j);
@@ -889,19 +892,19 @@ void PhysicsWorld::SyncPoses() {
     for (Collider* c : b->triggers) c->GetTransform().ClearChanged();
     PlaceBodyTriggers(*b);
   }
-  for (Collider* c : colliders) {
-    if (!c || c->body || !c->object) continue;
-    Transform& t = c->GetTransform();
-    if (!t.HasChanged()) continue;
-    t.ClearChanged();
-    const Vec3 p = t.TransformPoint(c->center);
-    const Quat q = t.Rotation();
-    if (SamePose(p, q, c->syncedPosition, c->syncedRotation)) continue;
-    c->syncedPosition = p;
-    c->syncedRotation = q;
-    c->object->setWorldTransform(ToBt(p, q));
-    if (c->object->getBroadphaseHandle()) world->updateSingleAabb(c->object.get());
-  }
+}
+
+void PhysicsWorld::SyncStaticPose(Collider& c) {
+  Transform& t = c.GetTransform();
+  if (!t.HasChanged()) return;
+  t.ClearChanged();
+  const Vec3 p = t.TransformPoint(c.center);
+  const Quat q = t.Rotation();
+  if (SamePose(p, q, c.syncedPosition, c.syncedRotation)) return;
+  c.syncedPosition = p;
+  c.syncedRotation = q;
+  c.object->setWorldTransform(ToBt(p, q));
+  if (c.object->getBroadphaseHandle()) world->updateSingleAabb(c.object.get());
 }
 
 void PhysicsWorld::ApplyForces() {

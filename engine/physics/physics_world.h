@@ -1,7 +1,8 @@
 // The physics world: a Bullet dynamics world (single precision, gravity (0, -9.81, 0)) stepped
 // once per fixed step, after the components' FixedUpdate calls. One step:
-//   1. apply changed settings and shapes, re-home colliders whose parent changed, make joints;
-//   2. sync bodies and colliders that were moved through their transforms (teleports);
+//   1. apply changed settings and shapes, re-home colliders whose parent changed, sync static
+//      colliders moved through their transforms, make joints;
+//   2. sync bodies (and their colliders) moved through their transforms (teleports);
 //   3. apply the queued forces;
 //   4. stepSimulation(dt, 0, dt): exactly one Bullet substep, with the bodies' angular velocity
 //      caps applied after the solver and before positions are integrated;
@@ -137,6 +138,7 @@ class PhysicsWorld : public EngineModule {
   // Step helpers.
   void SyncSettingsAndShapes();
   void SyncPoses();
+  void SyncStaticPose(Collider& collider);
   void ApplyForces();
   void WriteBack();
   void PlaceBodyTriggers(Rigidbody& body);
