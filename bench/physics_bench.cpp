@@ -282,6 +282,10 @@ void BM_ScaledFrame(benchmark::State& state) {
   PhysicsWorld& physics = EnterLevel(engine, level, state);
   for (int i = 0; i < 600; ++i) engine.Frame(Time::kHeadlessDelta);  // crates land, buffers grow
   for (auto _ : state) engine.Frame(Time::kHeadlessDelta);
+  std::vector<Rigidbody*> bodiesFound;
+  engine.FindObjectsOfType(bodiesFound);
+  state.counters["awake"] = static_cast<double>(
+      std::count_if(bodiesFound.begin(), bodiesFound.end(), [](const Rigidbody* b) { return !b->IsSleeping(); }));
   state.counters["colliders"] = physics.ColliderCount();
   state.counters["touching"] = physics.TouchingPairCount();
 }
