@@ -92,7 +92,7 @@ void PhysicsWorld::ScanPairs() {
   // Every pair comes from at least one manifold: twice that many slots keep the table half empty.
   size_t slots = 64;
   while (slots < 2 * static_cast<size_t>(manifolds)) slots *= 2;
-  pairIndex.assign(std::max(slots, pairIndex.size()), -1);
+  pairIndex.assign(slots, -1);  // within its capacity after the first busy step: no allocation
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
     const int points = manifold->getNumContacts();
