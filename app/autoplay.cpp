@@ -34,6 +34,7 @@ void Autoplayer::Feed(Input& input, const Engine& engine) {
     restUntil = now + kPauseSeconds;
     return;
   }
+  if (balance.Feed(input, engine)) return;
   if (now < restUntil) return;
   Vec2 centre;
   GameObject* control = PressableControl(centre);

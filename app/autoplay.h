@@ -1,8 +1,13 @@
 // The built-in player (--autoplay). It looks only at what a player sees — the interface laid out on
 // the screen — and acts only through synthesized touches: a control that has been visible and free
-// to press for a human moment is tapped at its centre. It never reads the game's state.
+// to press for a human moment is tapped at its centre. It never reads the game's state. Each
+// obstacle's skill lives in a file of its own beside this one and takes over the finger while its
+// obstacle is on screen (the pipe: drag_balance_skill.h).
 #pragma once
 
+#include <cstdint>
+
+#include "app/drag_balance_skill.h"
 #include "engine/core/math.h"
 #include "engine/core/tracked.h"
 #include "engine/input/input.h"
@@ -18,7 +23,8 @@ class Autoplayer : public InputFeeder {
   static constexpr double kPauseSeconds = 0.8;     // after a tap, before looking again
 
   // `missChance` (0 to 1) is the share of skill moves it gets wrong; the menus are never missed.
-  Autoplayer(UiSystem& ui, float missChance) : ui(ui), missChance(missChance) {}
+  // `seed` drives its own misses (the game's random source is left alone).
+  Autoplayer(UiSystem& ui, float missChance, uint64_t seed = 1) : ui(ui), balance(ui, missChance, seed) {}
 
   void Feed(Input& input, const Engine& engine) override;
   int Taps() const { return taps; }
@@ -28,7 +34,7 @@ class Autoplayer : public InputFeeder {
   GameObject* PressableControl(Vec2& centre) const;
 
   UiSystem& ui;
-  float missChance;
+  DragBalanceSkill balance;
   Ref<GameObject> seen;     // the control being looked at
   double seenSince = 0;
   double restUntil = 0;

@@ -11,9 +11,10 @@ Runs the obstacle course at the saved level, in a window (or headless).
 
   --headless            run the frame loop without a window (exactly 1/60 s per frame)
   --autoplay            let the built-in player play: it looks at the interface on the screen
-                        and taps what a player would (begin, retry, next)
-  --autoplay-miss P     with --autoplay, miss a skill move with probability P (0 to 1); the
-                        courses have no skill moves yet, so this changes nothing for now
+                        and taps what a player would (begin, retry, next); in the pipe it drags
+                        left and right to keep the runner on it
+  --autoplay-miss P     with --autoplay, miss a skill move with probability P (0 to 1): in the
+                        pipe it lets the balance go for that crossing
   --script FILE         feed timed input from FILE (lines "<seconds> tap|down|move|up <x> <y>",
                         "<seconds> tap @Name", "<seconds> drag <x1> <y1> <x2> <y2> <duration>",
                         "<seconds> key <name>", "#" comments)
@@ -26,7 +27,10 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --seed N              seed the random source (same seed and input, same headless run;
                         default: a new seed every run)
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
-                        writes and log lines to FILE ("-": standard output)
+                        writes and log lines to FILE ("-": standard output); "minigame" lines
+                        ("name") tell each change of the obstacle in progress; "runner" lines
+                        carry "event" (run, stop, death, reset, ragdoll, respawn, win) and
+                        "position", the runner's world position [x, y, z]
   --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on
                         (windowed runs only)
   --at S                when to take the screenshot, in seconds (default 0: the first frame)

@@ -36,10 +36,10 @@ void InstallScript(Engine& engine, InputScript script) {
   input->AddFeeder(std::make_unique<ScriptPlayer>(std::move(script), engine.GetModule<UiSystem>()));
 }
 
-void InstallAutoplay(Engine& engine, float missChance) {
+void InstallAutoplay(Engine& engine, float missChance, uint64_t seed) {
   Input* input = engine.GetModule<Input>();
   UiSystem* ui = engine.GetModule<UiSystem>();
-  if (input && ui) input->AddFeeder(std::make_unique<Autoplayer>(*ui, missChance));
+  if (input && ui) input->AddFeeder(std::make_unique<Autoplayer>(*ui, missChance, seed));
 }
 
 bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& error) {
@@ -70,7 +70,9 @@ int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options)
   }
   InstallModules(engine, options);
   if (!options.scriptFile.empty()) InstallScript(engine, std::move(script));
-  if (options.autoplay) InstallAutoplay(engine, options.autoplayMiss);
+  if (options.autoplay) {
+    InstallAutoplay(engine, options.autoplayMiss, options.seed ? *options.seed : std::random_device{}());
+  }
   engine.LoadScene(options.scene.value_or(0));
   return kExitDone;
 }

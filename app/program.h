@@ -19,8 +19,8 @@ enum ExitCode { kExitDone = 0, kExitUsage = 2, kExitLevelData = 3 };
 void InstallModules(Engine& engine, const ProgramOptions& options);
 // Plays a parsed input script into the engine's Input module (which InstallModules added).
 void InstallScript(Engine& engine, InputScript script);
-// Lets the built-in player play (--autoplay).
-void InstallAutoplay(Engine& engine, float missChance);
+// Lets the built-in player play (--autoplay); `seed` drives its misses.
+void InstallAutoplay(Engine& engine, float missChance, uint64_t seed);
 // Opens the level folder given by the options (or the game's own).
 bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& error);
 // Everything a run does before its first frame, headless or windowed: reads the input script,

@@ -13,6 +13,7 @@
 #include "game/flow/AnalyticsReports.h"
 #include "game/flow/LevelLoader.h"
 #include "game/flow/MiniGameBase.h"
+#include "game/player/CharacterMovement.h"
 
 namespace dash {
 
@@ -60,6 +61,7 @@ void GameManager::Start() {
   if (MiniGameBase* info = currentMiniGameInfo.Get(); info && info->RespawnPoint && PlayerRef) {
     PlayerRef->GetTransform().SetPosition(info->RespawnPoint->Position());
   }
+  if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "respawn");
   StartGame();
 }
 
@@ -218,6 +220,7 @@ void GameManager::OnLevelComplete() {
 
 void GameManager::RagdollDeath() {
   AnalyticsReports::LevelFail();
+  if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "ragdoll");
   if (Rigidbody* body = PlayerBody()) body->SetKinematic(false);
   if (PlayerRef) {
     if (BoxCollider* box = PlayerRef->GetComponent<BoxCollider>()) box->SetEnabled(false);

@@ -1,6 +1,8 @@
 #include "game/flow/Globals.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/data/registry.h"
@@ -9,7 +11,37 @@
 
 namespace dash {
 
-Globals::miniGame Globals::CurrentMiniGame = Globals::miniGame::none;
+namespace {
+
+// The kinds with their stored names, in stored order.
+const std::pair<const char*, Globals::miniGame> kMiniGameNames[] = {
+    {"none", Globals::miniGame::none},           {"pipe", Globals::miniGame::pipe},
+    {"salmon", Globals::miniGame::salmon},       {"ramp", Globals::miniGame::ramp},
+    {"swingJump", Globals::miniGame::swingJump}, {"rockClimb", Globals::miniGame::rockClimb},
+    {"boxJump", Globals::miniGame::boxJump},     {"stairClimb", Globals::miniGame::stairClimb},
+    {"spiderWall", Globals::miniGame::spiderWall}, {"sideWall", Globals::miniGame::sideWall},
+    {"broadway", Globals::miniGame::broadway},   {"swingChase", Globals::miniGame::swingChase},
+};
+
+}  // namespace
+
+Globals::CurrentMiniGameValue Globals::CurrentMiniGame{Globals::miniGame::none};
+
+Globals::CurrentMiniGameValue& Globals::CurrentMiniGameValue::operator=(miniGame next) {
+  if (next == value) return *this;
+  value = next;
+  if (Engine* engine = Engine::Current(); engine && engine->GetTrace().IsOpen()) {
+    engine->GetTrace().Write("minigame", {{"name", MiniGameName(next)}});
+  }
+  return *this;
+}
+
+const char* Globals::MiniGameName(miniGame kind) {
+  for (const auto& [name, value] : kMiniGameNames) {
+    if (value == kind) return name;
+  }
+  return "unknown";  // a number that no kind has (level data can store any integer)
+}
 int Globals::ApplicationTargetFrameRate = 60;
 bool Globals::hasRespawned = false;
 bool Globals::StartLoadingRandomLevels = false;
@@ -88,17 +120,6 @@ int Globals::DisplayedLevelNumber() {
 }
 
 [[maybe_unused]] static const bool miniGameNamesRegistered = RegisterEnum<Globals::miniGame>(
-    "miniGame", {{"none", Globals::miniGame::none},
-                 {"pipe", Globals::miniGame::pipe},
-                 {"salmon", Globals::miniGame::salmon},
-                 {"ramp", Globals::miniGame::ramp},
-                 {"swingJump", Globals::miniGame::swingJump},
-                 {"rockClimb", Globals::miniGame::rockClimb},
-                 {"boxJump", Globals::miniGame::boxJump},
-                 {"stairClimb", Globals::miniGame::stairClimb},
-                 {"spiderWall", Globals::miniGame::spiderWall},
-                 {"sideWall", Globals::miniGame::sideWall},
-                 {"broadway", Globals::miniGame::broadway},
-                 {"swingChase", Globals::miniGame::swingChase}});
+    "miniGame", {std::begin(kMiniGameNames), std::end(kMiniGameNames)});
 
 }  // namespace dash

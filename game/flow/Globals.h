@@ -27,9 +27,24 @@ class Globals {
     swingChase = 11,
   };
 
+  // Globals.CurrentMiniGame reads and is assigned as a miniGame; every assignment that changes it
+  // writes a "minigame" trace line with the new kind's stored name.
+  class CurrentMiniGameValue {
+   public:
+    constexpr CurrentMiniGameValue(miniGame initial) : value(initial) {}
+    CurrentMiniGameValue(const CurrentMiniGameValue&) = default;  // `auto kind = CurrentMiniGame;`
+    CurrentMiniGameValue& operator=(const CurrentMiniGameValue& other) { return *this = other.value; }
+    CurrentMiniGameValue& operator=(miniGame next);
+    operator miniGame() const { return value; }
+    explicit operator int() const { return static_cast<int>(value); }
+
+   private:
+    miniGame value;
+  };
+
   Globals() = delete;
 
-  static miniGame CurrentMiniGame;
+  static CurrentMiniGameValue CurrentMiniGame;
   static int ApplicationTargetFrameRate;
   static bool hasRespawned;
   static bool StartLoadingRandomLevels;
@@ -51,6 +66,9 @@ class Globals {
   static int DisplayedLevelNumber();
   // The vibration pattern "0, 30,25, 10,10" as off/on milliseconds.
   static std::vector<int64_t> FailVibrationPattern();
+
+  // The stored name of a kind ("none", "pipe", ...), as level data and the trace write it.
+  static const char* MiniGameName(miniGame kind);
 
   // Back to the values of a fresh process (tests, and a new run in the same process).
   static void ResetToProcessStart();

@@ -9,10 +9,21 @@
 
 namespace dash {
 
+void SplashScreenManager::Awake() {
+  // Read on creation: the respawn start clears the flag before its first frame, and it may come
+  // before or after this component's.
+  respawnStart = Globals::hasRespawned && GetEngine().ActiveSceneIndex() != 0;
+}
+
+void SplashScreenManager::ShowBeginPanel() {
+  if (respawnStart) return;  // the run is already under way: no second StartGame from the panel
+  if (BeginUIPanel) BeginUIPanel->SetActive(true);
+}
+
 void SplashScreenManager::Start() {
   if (Globals::hasShownSplash) {
     GetGameObject().SetActive(false);
-    if (BeginUIPanel) BeginUIPanel->SetActive(true);
+    ShowBeginPanel();
     return;
   }
   if (BeginUIPanel) BeginUIPanel->SetActive(false);
@@ -21,7 +32,7 @@ void SplashScreenManager::Start() {
 
 void SplashScreenManager::Reveal() {
   GetGameObject().SetActive(false);  // ends this routine too
-  if (BeginUIPanel) BeginUIPanel->SetActive(true);
+  ShowBeginPanel();
   Globals::hasShownSplash = true;
 }
 

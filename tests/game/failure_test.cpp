@@ -38,9 +38,13 @@ TEST_P(RagdollTest, FallThenRespawn) {
   auto& tryAgainCount = *tryAgain.GetComponent<ActivationCounter>();
   const int enables = tryAgainCount.enables;
 
+  const Vec3 fellAt = Runner().GetTransform().Position();
   Manager().RagdollDeath();
   EXPECT_EQ(AnalyticsReports(), (Reports{"progress start Level1", "attribution LevelStart", "progress fail Level11",
                                          "attribution LevelFail"}));
+  ASSERT_EQ(TraceLines("runner").size(), 1u);
+  EXPECT_EQ(TraceLines("runner")[0]["event"], "ragdoll");
+  EXPECT_NEAR(TraceLines("runner")[0]["position"][2].get<float>(), fellAt.z, 1e-3f);
   EXPECT_FALSE(Body().IsKinematic());
   EXPECT_FALSE(Runner().GetComponent<BoxCollider>()->Enabled());
   EXPECT_FALSE(engine.FindObjectOfType<CameraMovement>()->followPlayer);
@@ -79,6 +83,12 @@ TEST_P(RagdollTest, FallThenRespawn) {
   EXPECT_TRUE(RunnerAnimator().Enabled()) << "a fresh runner";
   EXPECT_FALSE(Globals::hasRespawned);
   EXPECT_EQ(Count(AnalyticsReports(), "progress start Level1"), 2);
+  // The new level's respawn start writes where it put the runner: the obstacle's respawn point.
+  const std::vector<nlohmann::json> runner = TraceLines("runner");
+  ASSERT_EQ(runner.size(), 2u);
+  EXPECT_EQ(runner[1]["event"], "respawn");
+  const Vec3 respawn = RespawnPointOf(Kind::boxJump);
+  EXPECT_EQ(runner[1]["position"], nlohmann::json({respawn.x, respawn.y, respawn.z}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, RagdollTest, ::testing::Values(0, 1, 3),

@@ -60,6 +60,39 @@ TEST_F(SplashTest, FullOrMissingBarEndsAtOnce) {
   }
 }
 
+// A respawn reloads the level with the splash already shown. In the first scene the level waits
+// on the begin panel; in any other the respawn start runs the level at once, the begin panel stays
+// hidden behind it and a tap where it was starts nothing a second time.
+class RespawnBeginPanelTest : public SplashTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RespawnBeginPanelTest, ShownInTheFirstSceneOnly) {
+  const int scene = GetParam();
+  Globals::hasCheckedSavedLevelLogic = true;
+  Globals::hasShownSplash = true;
+  Globals::hasRespawned = true;
+  Globals::CurrentMiniGame = Globals::miniGame::pipe;
+  Open(DASH_LEVELS_DIR, scene);
+  Step(5);
+  EXPECT_EQ(Active("UI/BeginPanel"), scene == 0);
+  EXPECT_EQ(Active("UI/GameplayPanel"), scene != 0);
+  EXPECT_EQ(Globals::hasRespawned, scene == 0) << "the first scene waits for StartGame";
+
+  // StartGame puts the current mini-game back to none: a second start would show.
+  Globals::CurrentMiniGame = Globals::miniGame::pipe;
+  Vec2 centre;
+  ASSERT_TRUE(engine.GetModule<UiSystem>()->LocateElement(scene == 0 ? "BeginPanel" : "GameplayPanel", centre));
+  engine.GetModule<Input>()->PointerDown(centre);
+  Step();
+  engine.GetModule<Input>()->PointerUp(centre);
+  Step(3);
+  EXPECT_EQ(Globals::CurrentMiniGame == Globals::miniGame::none, scene == 0) << "StartGame from the begin panel only";
+  EXPECT_FALSE(Globals::hasRespawned);
+  EXPECT_FALSE(Active("UI/BeginPanel"));
+  EXPECT_TRUE(Active("UI/GameplayPanel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RespawnBeginPanelTest, ::testing::Values(0, 1, 4));
+
 // The progress bar eases toward the share of the course behind the runner: 0 at the start, 1 at
 // the finish, empty behind the start.
 TEST_F(SplashTest, ProgressBarFollowsTheRunner) {

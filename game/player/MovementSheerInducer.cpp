@@ -1,0 +1,24 @@
+#include "game/player/MovementSheerInducer.h"
+
+#include <string>
+
+#include "engine/physics/collider.h"
+#include "game/player/CharacterMovement.h"
+#include "game/player/RunnerPart.h"
+
+namespace dash {
+
+void MovementSheerInducer::OnTriggerEnter(Collider& other) {
+  CharacterMovement* runner = RunnerPart<CharacterMovement>(*this, other.GetGameObject(), "CharacterMovement");
+  if (!runner) return;
+  Log::Info(std::string("Shear") + Log::Bool(runner->shear));
+  if (runner->shear) {
+    runner->StopShear();
+  } else {
+    runner->StartShear();
+  }
+}
+
+REGISTER_COMPONENT(MovementSheerInducer) {}
+
+}  // namespace dash

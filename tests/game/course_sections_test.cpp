@@ -1,0 +1,118 @@
+// The obstacle sections as the game's own prefabs build them: the salmon ladder hangs the runner
+// from its bar and opens the view of the bar's support; the pipe's volumes, panels and water are
+// wired as its course needs.
+#include <gtest/gtest.h>
+
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "game/flow/RespawnPlayer.h"
+#include "game/minigames/Bar.h"
+#include "game/minigames/DragBar.h"
+#include "game/minigames/EnableMiniGameScript.h"
+#include "game/minigames/barSupport.h"
+#include "game/player/MovementSheerInducer.h"
+#include "game/player/enableHanging.h"
+#include "tests/game/flow_world.h"
+
+namespace dash::test {
+namespace {
+
+class CourseSections : public FlowWorld {
+ protected:
+  void SetUp() override {
+    engine.AddModule(std::make_unique<PhysicsWorld>());
+    std::string error;
+    ASSERT_TRUE(levels.Open(DASH_LEVELS_DIR, error)) << error;
+    EnterEmpty();
+  }
+  GameObject& Place(const std::string& prefab) {
+    std::string error;
+    GameObject* placed = levels.InstantiatePrefab(engine, prefab, nullptr, error);
+    EXPECT_TRUE(placed) << error;
+    return *placed;
+  }
+  GameObject& Child(GameObject& root, const std::string& path) {
+    Transform* found = root.GetTransform().Find(path);
+    EXPECT_TRUE(found) << path;
+    return found->GetGameObject();
+  }
+  void Teleport(GameObject& runner, Vec3 at) {
+    runner.GetTransform().SetPosition(at);
+    Step(2);
+  }
+};
+
+TEST_F(CourseSections, TheLadderHangsTheRunnerFromItsBarAndOpensTheViewOfItsSupport) {
+  GameObject& runner = Place("prefabs/runner.json");
+  Place("prefabs/camera_rig.json").GetComponent<CameraMovement>()->Player = &runner.GetTransform();
+  GameObject& ladder = Place("prefabs/salmon_ladder.json");
+  ladder.GetTransform().SetPosition({0, 0, 20});
+  CharacterMovement& movement = *runner.GetComponent<CharacterMovement>();
+  movement.salmonclimbPos = {&Child(ladder, "HangPoint").GetTransform()};
+  for (int i = 0; i <= 5; ++i) movement.winPanelList.emplace_back(&Child(ladder, "RungViews/Rung" + std::to_string(i)));
+  Bar& bar = *Child(ladder, "Bar").GetComponent<Bar>();
+  bar.player = &runner;
+  runner.GetComponent<Rigidbody>()->useGravity = false;  // no floor here
+  Step();
+
+  // The supports in ladder order, each numbered and listed by the bar.
+  ASSERT_EQ(bar.supportBarCollider.size(), 5u);
+  for (int n = 1; n <= 5; ++n) {
+    GameObject& support = Child(ladder, "Support" + std::to_string(n));
+    EXPECT_TRUE(support.CompareTag("ladderSupport"));
+    EXPECT_EQ(support.GetComponent<barSupport>()->supportNumber, n);
+    EXPECT_EQ(bar.supportBarCollider[static_cast<size_t>(n - 1)].Get(), support.GetComponent<MeshCollider>());
+  }
+  EXPECT_EQ(Bar::instance.Get(), &bar);
+  EXPECT_EQ(bar.supportNum, 1);
+
+  // The entry stops the runner in front of the ladder and shows the view of the jump up.
+  movement.Run();
+  Teleport(runner, Child(ladder, "LadderEntry").GetTransform().Position());
+  EXPECT_EQ(Globals::CurrentMiniGame, Kind::salmon);
+  EXPECT_FALSE(movement.canMove);
+  RunFor(0.55f);
+  EXPECT_TRUE(Child(ladder, "RungViews/JumpView").ActiveSelf());
+
+  const Vec3 hang = Child(ladder, "HangPoint").GetTransform().Position();
+  Teleport(runner, hang + Vec3(0, -0.3f, 0));
+  EXPECT_TRUE(Child(ladder, "HangPoint").GetComponent<enableHanging>()->entered);
+  EXPECT_NEAR(glm::length(runner.GetTransform().Position() - hang), 0, 1e-3f) << "snapped to the hanging place";
+  EXPECT_TRUE(runner.GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_LT(hang.y + 1.8f, bar.GetTransform().Position().y) << "the bar hangs above the runner's head";
+  EXPECT_GT(hang.y + 2.6f, bar.GetTransform().Position().y) << "within reach of its raised hands";
+
+  RunFor(0.85f);
+  EXPECT_FALSE(Child(ladder, "RungViews/Rung1").ActiveSelf());
+  RunFor(0.1f);
+  EXPECT_TRUE(Child(ladder, "RungViews/Rung1").ActiveSelf()) << "the view of support 1, 0.9 s after hanging";
+}
+
+TEST_F(CourseSections, ThePipeIsWiredAsItsCourseNeeds) {
+  GameObject& pipe = Place("prefabs/pipe.json");
+  Step();
+  EnableMiniGameScript& entry = *Child(pipe, "PipeEntry").GetComponent<EnableMiniGameScript>();
+  EXPECT_EQ(entry.nameOftheGame, Kind::pipe);
+  EXPECT_TRUE(entry.cameraFollowsPlayer);
+  EXPECT_EQ(entry.miniGameUI.Get(), &Child(pipe, "PipeUI/Instruction"));
+  EnableMiniGameScript& exit = *Child(pipe, "PipeExit").GetComponent<EnableMiniGameScript>();
+  EXPECT_EQ(exit.nameOftheGame, Kind::none);
+  EXPECT_TRUE(exit.shouldDeativate);
+  EXPECT_TRUE(Child(pipe, "DriftStart").GetComponent<MovementSheerInducer>());
+  EXPECT_TRUE(Child(pipe, "DriftEnd").GetComponent<MovementSheerInducer>());
+  EXPECT_TRUE(Child(pipe, "Water").GetComponent<RespawnPlayer>());
+  DragBar& bars = *Child(pipe, "PipeUI/DragBarPanel").GetComponent<DragBar>();
+  EXPECT_TRUE(bars.leftDragBar && bars.rightDragBar);
+  EXPECT_GT(bars.barFillSpeed, 0);
+  EXPECT_GT(bars.barEmptySpeed, 0);
+  EXPECT_FALSE(Child(pipe, "PipeUI/Instruction").ActiveSelf());
+  EXPECT_FALSE(Child(pipe, "PipeUI/DragBarPanel").ActiveSelf());
+  // In course order: entry, drift on, drift off, exit.
+  const float zs[] = {Child(pipe, "PipeEntry").GetTransform().Position().z, Child(pipe, "DriftStart").GetTransform().Position().z,
+                      Child(pipe, "DriftEnd").GetTransform().Position().z, Child(pipe, "PipeExit").GetTransform().Position().z};
+  EXPECT_TRUE(std::is_sorted(std::begin(zs), std::end(zs)));
+}
+
+}  // namespace
+}  // namespace dash::test
