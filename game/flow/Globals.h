@@ -32,8 +32,8 @@ class Globals {
   class CurrentMiniGameValue {
    public:
     constexpr CurrentMiniGameValue(miniGame initial) : value(initial) {}
-    CurrentMiniGameValue(const CurrentMiniGameValue&) = delete;
-    CurrentMiniGameValue& operator=(const CurrentMiniGameValue&) = delete;
+    CurrentMiniGameValue(const CurrentMiniGameValue&) = default;  // `auto kind = CurrentMiniGame;`
+    CurrentMiniGameValue& operator=(const CurrentMiniGameValue& other) { return *this = other.value; }
     CurrentMiniGameValue& operator=(miniGame next);
     operator miniGame() const { return value; }
     explicit operator int() const { return static_cast<int>(value); }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The pipe end to end, headless. From a fresh data dir the built-in player plays the first levels
-# and clears both that open with the pipe, keeping its balance by dragging: the trace names the pipe,
-# then none, then the level's completion. Letting the balance go (--autoplay-miss 1) drops the
+# The pipe end to end, headless. From a fresh data dir the built-in player, starting at the first
+# level that opens with the pipe, clears it and the next, which opens with it too, keeping its
+# balance by dragging: the trace names the pipe, then none, then the level's completion. Letting the balance go (--autoplay-miss 1) drops the
 # runner into the water: it dies, is reset near the course start (0, 0, -5) and runs again, all in
 # the same scene.
 set -u
@@ -10,7 +10,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --seconds 75 --trace "$tmp/clear.jsonl" 2>/dev/null \
+"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 2 --seconds 60 --trace "$tmp/clear.jsonl" 2>/dev/null \
   || fail "the autoplayed run exited $?"
 python3 - "$tmp/clear.jsonl" <<'PY' || exit 1
 import json, sys
