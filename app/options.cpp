@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "engine/core/parse_number.h"
+#include "engine/core/quoted.h"
 
 namespace dash {
 
@@ -12,9 +13,11 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --headless            run the frame loop without a window (exactly 1/60 s per frame)
   --autoplay            let the built-in player play: it looks at the interface on the screen
                         and taps what a player would (begin, retry, next); in the pipe it drags
-                        left and right to keep the runner on it
+                        left and right to keep the runner on it; it stops a timing arrow over
+                        the green zone and presses a timed button while its timer runs
   --autoplay-miss P     with --autoplay, miss a skill move with probability P (0 to 1): in the
-                        pipe it lets the balance go for that crossing
+                        pipe it lets the balance go for that crossing; it stops an arrow over a
+                        red zone, or lets a button's timer run out
   --script FILE         feed timed input from FILE (lines "<seconds> tap|down|move|up <x> <y>",
                         "<seconds> tap @Name", "<seconds> drag <x1> <y1> <x2> <y2> <duration>",
                         "<seconds> key <name>", "#" comments)
@@ -31,6 +34,11 @@ Runs the obstacle course at the saved level, in a window (or headless).
                         ("name") tell each change of the obstacle in progress; "runner" lines
                         carry "event" (run, stop, death, reset, ragdoll, respawn, win) and
                         "position", the runner's world position [x, y, z]
+  --record FILE         write what this run needs to be replayed exactly to FILE: the seed, the
+                        level data's identity, the saved settings, every frame's time step and
+                        every input event (a bug report that reproduces itself)
+  --replay FILE         play a recorded run back, headless or in a window, to the same trace;
+                        the player's saved settings are not touched
   --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on
                         (windowed runs only)
   --at S                when to take the screenshot, in seconds (default 0: the first frame)
@@ -81,7 +89,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       std::string text;
       if (!value(text)) return false;
       if (!ParseInteger(text, out) || out < min || out > max) {
-        error = flag + " needs " + what + ", got \"" + text + "\"";
+        error = flag + " needs " + what + ", got " + Quoted(text);
         return false;
       }
       return true;
@@ -90,7 +98,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       std::string text;
       if (!value(text)) return false;
       if (!ParseNumber(text, out) || out < min || out > max || (minExclusive && out == min)) {
-        error = flag + " needs " + what + ", got \"" + text + "\"";
+        error = flag + " needs " + what + ", got " + Quoted(text);
         return false;
       }
       return true;
@@ -133,6 +141,10 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       if (!path(o.dataDir, "a folder")) return false;
     } else if (flag == "--trace") {
       if (!path(o.traceFile, "a file or -")) return false;
+    } else if (flag == "--record") {
+      if (!path(o.recordFile, "a file")) return false;
+    } else if (flag == "--replay") {
+      if (!path(o.replayFile, "a file")) return false;
     } else if (flag == "--screenshot") {
       if (!path(o.screenshotFile, "a file")) return false;
     } else if (flag == "--scene") {
@@ -160,7 +172,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       if (!number(d, 0, 1e9, false, "a time in seconds (0 or more)")) return false;
       o.screenshotAt = d;
     } else {
-      error = flag.rfind("-", 0) == 0 ? "unknown option " + flag : "unexpected argument \"" + flag + "\"";
+      error = flag.rfind("-", 0) == 0 ? "unknown option " + Bounded(flag) : "unexpected argument " + Quoted(flag);
       return false;
     }
   }
@@ -171,6 +183,15 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
   if (o.fps && o.headless) {
     error = "--fps needs the window (leave out --headless)";
     return false;
+  }
+  if (!o.replayFile.empty()) {
+    // The recording holds the run's input, seed and start: nothing else may add to them.
+    const char* clash = !o.scriptFile.empty() ? "--script" : o.autoplay ? "--autoplay" : o.seed ? "--seed"
+                        : o.scene ? "--scene" : !o.recordFile.empty() ? "--record" : nullptr;
+    if (clash) {
+      error = std::string("--replay takes its input, seed and start scene from the recording; leave out ") + clash;
+      return false;
+    }
   }
   if (!o.screenshotFile.empty() && o.headless) {
     error = "--screenshot needs the window (leave out --headless)";

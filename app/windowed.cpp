@@ -88,15 +88,18 @@ int RunWindowed(const ProgramOptions& options) {
       rateApplied = true;
       fastFrames = 0;
     }
-    const float realSeconds = pacer.Tick();
+    // A replay takes its input and time steps from the recording, and keeps its screen size.
+    const bool replay = Replaying(engine);
+    const float tick = pacer.Tick();
+    const float realSeconds = FrameSeconds(engine, tick);
     if (options.fps && frame > 0) {
-      stats.Add(realSeconds);
+      stats.Add(tick);
       if (stats.PeriodSeconds() >= 1) std::fprintf(stderr, "dashcourse: %s\n", stats.TakePeriod().c_str());
     }
-    platform.NewFrame(input);
+    platform.NewFrame(replay ? nullptr : input);
     if (platform.CloseRequested()) break;
     const Rect viewport = platform.Viewport();
-    engine.SetScreenSize(viewport.size);
+    if (!replay) engine.SetScreenSize(viewport.size);
     drawing.SetViewport(viewport, platform.DrawableSize());
     engine.Frame(realSeconds);
     if (const int code = RunStopped(engine, frame + 1); code >= 0) {

@@ -10,6 +10,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
@@ -572,6 +573,11 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
       } else {
         AppendImageFill(node.rect, image->fillMethod, image->fillOrigin, image->fillClockwise, image->FillAmount(),
                         Rgba(color), uiVertices);
+      }
+      // Layout keeps rectangles upright; a transform turned about z turns the image about its pivot.
+      const Transform& placed = image->GetTransform();
+      if (const float turn = placed.EulerAngles().z; turn > 1e-3f && turn < 360 - 1e-3f) {
+        RotateVertices(uiVertices, first, Vec2(placed.Position()), turn);
       }
       AddUi(whiteTexture, first);
     } else if (const auto* label = dynamic_cast<const Text*>(graphic)) {

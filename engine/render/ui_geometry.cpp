@@ -77,6 +77,16 @@ void AppendImageFill(const Rect& rect, FillMethod method, int origin, bool clock
   AppendQuad(rect.min + rect.size * lo, rect.min + rect.size * hi, Vec2(lo.x, 1 - hi.y), Vec2(hi.x, 1 - lo.y), color, out);
 }
 
+void RotateVertices(std::vector<UiVertex>& vertices, size_t first, Vec2 pivot, float degrees) {
+  const float radians = glm::radians(degrees);
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  for (size_t i = first; i < vertices.size(); ++i) {
+    const Vec2 d = vertices[i].position - pivot;
+    vertices[i].position = pivot + Vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+  }
+}
+
 int HorizontalAlignment(TextAlignment alignment) {
   switch (alignment) {
     case TextAlignment::UpperLeft:

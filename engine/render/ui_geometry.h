@@ -25,6 +25,10 @@ struct UiVertex {
 void AppendImageFill(const Rect& rect, FillMethod method, int origin, bool clockwise, float amount,
                      const Vec4& color, std::vector<UiVertex>& out);
 
+// Turns the vertices from `first` on by `degrees` counter-clockwise about `pivot` (screen pixels):
+// an image whose transform is turned about z (a swinging pointer, a tilted dial zone) is drawn so.
+void RotateVertices(std::vector<UiVertex>& vertices, size_t first, Vec2 pivot, float degrees);
+
 // Where a text block of `size` pixels goes in `rect` for an alignment, its bottom-left corner
 // snapped to whole pixels so that glyphs stay sharp.
 Vec2 PlaceText(const Rect& rect, Vec2 size, TextAlignment alignment);

@@ -52,7 +52,7 @@ TEST(Options, ReadsEveryFlag) {
 
 TEST(Options, BadUsageSaysWhatIsWrong) {
   const struct {
-    const char* line;
+    std::string line;
     const char* message;
   } cases[] = {
       {"--bogus", "unknown option --bogus"},
@@ -74,12 +74,20 @@ TEST(Options, BadUsageSaysWhatIsWrong) {
       {"--headless --fps", "--fps needs the window"},
       {"--msaa 3", "--msaa needs 0, 2, 4 or 8, got \"3\""},
       {"--msaa 16", "--msaa needs 0, 2, 4 or 8, got \"16\""},
+      {"--replay r.rec --script s.txt", "--replay takes its input, seed and start scene from the recording; leave out --script"},
+      {"--replay r.rec --autoplay", "leave out --autoplay"},
+      {"--replay r.rec --seed 3", "leave out --seed"},
+      {"--replay r.rec --scene 1", "leave out --scene"},
+      {"--replay r.rec --record s.rec", "leave out --record"},
+      {"--record=", "--record needs a file"},
+      {"--seconds " + std::string(5000, '9'), "got \"99999"},
   };
   for (const auto& c : cases) {
     ProgramOptions o;
     std::string error;
     EXPECT_FALSE(ParseOptions(Split(c.line), o, error)) << c.line;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " gave: " << error;
+    EXPECT_LT(error.size(), 300u) << c.line;  // a huge argument is not quoted whole
   }
 }
 

@@ -1,12 +1,14 @@
 // The finish of the game's own first course, as its level data binds it: the completion is
 // reported once (by the level controller, not by the finish too), the runner turns to the camera
-// and dances, and the arch stays in the end view while the spent trigger switches itself off.
+// and dances, and the arch stays in the end view while the spent trigger switches itself off. The
+// built-in player plays the course (it holds an obstacle).
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "app/program.h"
 #include "engine/anim/animator.h"
 #include "engine/services/analytics_outbox.h"
 #include "engine/services/attribution_client.h"
@@ -27,11 +29,11 @@ class CourseFinishTest : public GameWorld {
 
 TEST_F(CourseFinishTest, ReportsOnceTurnsTheRunnerAndDancesUnderTheArch) {
   Open(DASH_LEVELS_DIR, 0);
-  RunFor(10.6f);  // the splash
-  Tap("BeginPanel");
-  for (int frame = 0; frame < 60 * 30 && !Active("UI/WinPanel"); ++frame) Step();
+  InstallAutoplay(engine, 0, 1);
+  for (int frame = 0; frame < 60 * 60 && !Active("UI/WinPanel"); ++frame) Step();
   ASSERT_TRUE(Active("UI/WinPanel")) << "the runner never reached the finish";
-  RunFor(1.5f);
+  RunFor(0.4f);  // before the player's moment for the win panel's NEXT has passed
+  ASSERT_TRUE(Active("UI/WinPanel"));
 
   engine.GetModule<AttributionClient>()->Outbox()->Flush();  // the outbox writes on a thread of its own
   std::ifstream in(TempDir() / "data" / "analytics-outbox.jsonl");

@@ -60,7 +60,9 @@ TEST(CanvasViewport, ALandscapeWindowKeepsEveryPanelInsideThePortraitArea) {
   const Rect viewport = PortraitViewport(window);
   engine.SetScreenSize(viewport.size);
   engine.Frame(1.0f / 60);
-  Canvas* canvas = engine.FindObjectOfType<Canvas>();
+  // The level's interface (obstacle sections have canvases of their own).
+  GameObject* interface = engine.FindByName("UI");
+  Canvas* canvas = interface ? interface->GetComponent<Canvas>() : nullptr;
   ASSERT_TRUE(canvas);
   // Every panel at once: begin, gameplay, perfect, try again, win, splash.
   for (Transform* panel : canvas->GetTransform().Children()) panel->GetGameObject().SetActive(true);

@@ -178,3 +178,21 @@ TEST(RoundedRect, LinearFillsCoverTheFilledPart) {
 
 }  // namespace
 }  // namespace dash::test
+
+namespace dash {
+namespace {
+
+// A turned image turns about its pivot; vertices before `first` stay where they are.
+TEST(ImageFill, TurnedImagesTurnAboutTheirPivot) {
+  std::vector<UiVertex> out(1);
+  out[0].position = Vec2(7, 7);
+  AppendQuad(Vec2(100, 100), Vec2(110, 200), Vec2(0), Vec2(1), Vec4(1), out);
+  RotateVertices(out, 1, Vec2(105, 100), 90);
+  EXPECT_EQ(out[0].position, Vec2(7, 7));
+  // The top-right corner, 100 up and 5 right of the pivot, goes 100 left and 5 up.
+  EXPECT_NEAR(out[3].position.x, 5, 1e-3f);
+  EXPECT_NEAR(out[3].position.y, 105, 1e-3f);
+}
+
+}  // namespace
+}  // namespace dash
