@@ -12,9 +12,10 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --headless            run the frame loop without a window (exactly 1/60 s per frame)
   --autoplay            let the built-in player play: it looks at the interface on the screen
                         and taps what a player would (begin, retry, next); in the pipe it drags
-                        left and right to keep the runner on it
+                        left and right to keep the runner on it, and it taps the tap buttons fast
   --autoplay-miss P     with --autoplay, miss a skill move with probability P (0 to 1): in the
-                        pipe it lets the balance go for that crossing
+                        pipe it lets the balance go for that crossing; at a tap button it stops
+                        after a few taps
   --script FILE         feed timed input from FILE (lines "<seconds> tap|down|move|up <x> <y>",
                         "<seconds> tap @Name", "<seconds> drag <x1> <y1> <x2> <y2> <duration>",
                         "<seconds> key <name>", "#" comments)
@@ -29,7 +30,8 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
                         writes and log lines to FILE ("-": standard output); "minigame" lines
                         ("name") tell each change of the obstacle in progress; "runner" lines
-                        carry "event" (run, stop, death, reset, ragdoll, respawn, win) and
+                        carry "event" (run, stop, death, reset, ragdoll, slideback, respawn,
+                        win) and
                         "position", the runner's world position [x, y, z]
   --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on
                         (windowed runs only)

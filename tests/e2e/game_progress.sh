@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The game end to end, headless: the first level's splash, a scripted start, the run to the finish,
+# The game end to end, headless: the first level's splash, a scripted start, the run over the ramp
+# (tapped up) to the finish,
 # the win panel's next button (LoadRandomLevel) moving to build index 1 and saving "lastLevel";
 # a restart of the program on the same data dir resuming there and reporting that level's start;
 # analytics always progress first, then attribution.
@@ -12,11 +13,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 cat >"$tmp/play.txt" <<'SCRIPT'
 # the splash fills for 10 s, then the begin panel takes a tap
 10.6 tap @BeginPanel
-# the first course is 30 m at 5 m/s; the win panel's next button
-19 tap @NextButton
 SCRIPT
+# the first course opens with the ramp at 6 m, climbed by tapping ten times a second
+awk 'BEGIN { for (i = 0; i < 36; i++) printf "%.1f tap @TapButton\n", 12.4 + i / 10 }' >>"$tmp/play.txt"
+# over the ramp and on to the finish at 36 m; the win panel's next button
+echo "21.5 tap @NextButton" >>"$tmp/play.txt"
 
-"$bin" --headless --seed 3 --data-dir "$tmp/data" --script "$tmp/play.txt" --seconds 20 --trace "$tmp/first.jsonl" 2>/dev/null \
+"$bin" --headless --seed 3 --data-dir "$tmp/data" --script "$tmp/play.txt" --seconds 22.5 --trace "$tmp/first.jsonl" 2>/dev/null \
   || fail "the first run exited $?"
 grep -q '"kind":"scene","index":1' "$tmp/first.jsonl" || fail "the next level was not loaded: $(cat "$tmp/first.jsonl")"
 grep -q '"kind":"settings","key":"lastLevel","value":1' "$tmp/first.jsonl" || fail "lastLevel was not written"
@@ -29,7 +32,7 @@ expected="progress:Level1 attribution:LevelStart progress:Level11 attribution:Le
 [ "$sequence" = "$expected" ] || fail "analytics order was: $sequence"
 
 # The same seed and script give the same trace.
-"$bin" --headless --seed 3 --data-dir "$tmp/again" --script "$tmp/play.txt" --seconds 20 --trace "$tmp/again.jsonl" 2>/dev/null \
+"$bin" --headless --seed 3 --data-dir "$tmp/again" --script "$tmp/play.txt" --seconds 22.5 --trace "$tmp/again.jsonl" 2>/dev/null \
   || fail "the repeated run exited $?"
 cmp -s "$tmp/first.jsonl" "$tmp/again.jsonl" || fail "two runs with the same seed and script differ: $(diff "$tmp/first.jsonl" "$tmp/again.jsonl" | head -5)"
 
