@@ -30,8 +30,8 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
                         writes and log lines to FILE ("-": standard output); "minigame" lines
                         ("name") tell each change of the obstacle in progress; "runner" lines
-                        carry "event" (run, stop, death, reset, ragdoll, slideback, respawn,
-                        win) and
+                        carry "event" (run, stop, death, reset, ragdoll, defeat, slideback,
+                        respawn, win) and
                         "position", the runner's world position [x, y, z]
   --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on
                         (windowed runs only)

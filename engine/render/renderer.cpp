@@ -497,7 +497,10 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
     const Color color = graphic->DisplayColor();
     if (color.a <= 0) continue;
     const size_t first = uiVertices.size();
-    if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+    if (const auto* image = dynamic_cast<const Image*>(graphic); image && image->sprite == "vignette") {
+      AppendVignette(node.rect, Rgba(color), uiVertices);
+      AddUi(whiteTexture, first);
+    } else if (image) {
       AppendImageFill(node.rect, image->fillMethod, image->fillOrigin, image->fillClockwise, image->FillAmount(),
                       Rgba(color), uiVertices);
       AddUi(whiteTexture, first);
