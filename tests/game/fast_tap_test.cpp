@@ -47,20 +47,26 @@ class FastTap : public TestWorld {
     manager->tryAgainPanelRef = tryAgain;
   }
 
-  // The board task, tuned as in the levels, with its tap control hidden until a board is reached.
+  // Either kind of tap control: 0.1 drained a second, `perTap` a tap, paused after 0.5 s.
+  template <class Control>
+  Control& Tune(Control& control, float perTap) {
+    control.decreaseDelta = 0.1f;
+    control.increaseDelta = perTap;
+    control.tapDelayEnd = 0.5f;
+    control.progressBar = bar;
+    control.touchFeedback = feedback;
+    control.touchFeedbackParent = &feedbackParent->GetTransform();
+    return control;
+  }
+
+  // The board task, with its tap control hidden until a board is reached.
   void BuildBoardTask() {
     Scene& scene = EnterEmpty();
     BuildInterface(scene);
     GameObject& controls = scene.CreateObject("FastTap", &canvas->GetTransform());
     controls.SetActive(false);
-    tapUI = &controls.AddComponent<FastTappingUI>();
-    tapUI->decreaseDelta = 0.1f;
-    tapUI->increaseDelta = 0.05f;
-    tapUI->tapDelayEnd = 0.5f;
-    tapUI->progressBar = bar;
+    tapUI = &Tune(controls.AddComponent<FastTappingUI>(), 0.05f);
     tapUI->InstructionsHolderUI = instructions;
-    tapUI->touchFeedback = feedback;
-    tapUI->touchFeedbackParent = &feedbackParent->GetTransform();
     vignette = &scene.CreateObject("Vignette", &canvas->GetTransform()).AddComponent<Image>();
     board = &scene.CreateObject("Board");
     board->GetTransform().SetEulerAngles({0, 0, 60});
@@ -252,14 +258,8 @@ class RampTapping : public FastTap {
     movement->rampStartPos = &rampStart->GetTransform();
     GameObject& control = scene.CreateObject("RampTap");
     control.SetActive(false);
-    tap = &control.AddComponent<FastTapMiniGame>();
-    tap->decreaseDelta = 0.1f;
-    tap->increaseDelta = 0.1f;
-    tap->tapDelayEnd = 0.5f;
-    tap->progressBar = bar;
+    tap = &Tune(control.AddComponent<FastTapMiniGame>(), 0.1f);
     tap->player = runner;
-    tap->touchFeedback = feedback;
-    tap->touchFeedbackParent = &feedbackParent->GetTransform();
     tap->InstructionsHolder = instructions;
     Step();
     control.SetActive(true);
