@@ -71,7 +71,7 @@ if [l for l in lines if l["kind"] == "analytics" and l.get("status") == "fail"]:
 PY
 
 # Missed at the boards of level 10: the defeat, then the same level again two seconds later, the
-# runner starting at the task's respawn point (8 m).
+# runner starting at the task's respawn point (10 m).
 run boardmiss 9 26 --autoplay-miss 1
 python3 - "$tmp/boardmiss.jsonl" <<'PY' || exit 1
 import json, sys
@@ -83,7 +83,7 @@ reload = next((l for l in lines if l["kind"] == "scene" and l["t"] > defeat["t"]
 if reload is None or reload["index"] != 9 or abs(reload["t"] - defeat["t"] - 2) > 0.1:
     sys.exit(f"FAIL: no reload of level 10 two seconds after the defeat: {defeat}, {reload}")
 respawn = next((l for l in lines if l["kind"] == "runner" and l["event"] == "respawn"), None)
-if respawn is None or respawn["position"] != [0.0, 0.0, 8.0]:
+if respawn is None or respawn["position"] != [0.0, 0.0, 10.0]:
     sys.exit(f"FAIL: the restart did not begin at the task's respawn point: {respawn}")
 if [l for l in lines if l["kind"] == "runner" and l["event"] == "ragdoll"]:
     sys.exit("FAIL: the board task dropped the runner as a ragdoll")
@@ -117,7 +117,7 @@ if reload is None or reload["index"] != 9:
 if reload["t"] - ragdoll["t"] < 0.6:
     sys.exit("FAIL: the level restarted before the player could have seen the try-again panel")
 respawn = next((l for l in lines if l["kind"] == "runner" and l["event"] == "respawn"), None)
-if respawn is None or respawn["position"] != [0.0, 0.0, 30.0]:
+if respawn is None or respawn["position"] != [0.0, 0.0, 32.0]:
     sys.exit(f"FAIL: the restart did not begin at the ramp's respawn point: {respawn}")
 PY
 echo ok
