@@ -25,7 +25,7 @@ class FastTapSkill {
   static constexpr int kTapsBeforeMiss = 6;             // a missed obstacle gets this many taps, then none
 
   FastTapSkill(UiSystem& ui, float missChance, uint64_t seed)
-      : ui(ui), missChance(missChance), random(static_cast<std::mt19937::result_type>(seed ^ 0x7a9u)) {}
+      : ui(ui), missChance(missChance), random(static_cast<std::mt19937::result_type>(seed)) {}
 
   // Queues this frame's finger events. True while a tap button is on screen: the other moves of
   // the player wait.
