@@ -28,6 +28,7 @@ struct ProgramOptions {
   int height = 960;
   bool fullscreen = false;
   bool help = false;
+  bool checkLevels = false;       // check the level data and exit (the folder: levelsDir)
 };
 
 // Parses arguments (without the program name). Returns false with a message on bad usage.
