@@ -245,20 +245,22 @@ struct FlowEvent {
   float z;
   bool start;  // false: OnMiniGameEnded
   int kind;
+  const Call* call;
 };
 
 void CheckStartsAndEnds(const Scene& scene, LevelReport& report) {
   std::vector<FlowEvent> events;
   std::vector<int> unplacedStarts;
   bool unplacedEnd = false;
-  for (const Call& call : AllCalls(scene)) {
+  const std::vector<Call> calls = AllCalls(scene);
+  for (const Call& call : calls) {
     const std::string op = call.Operation();
     if (op != "OnMiniGameStarted" && op != "OnMiniGameEnded") continue;
     const std::optional<float> z = CoursePlace(*call.owner);
     const bool start = op == "OnMiniGameStarted";
     const int kind = start ? call.callback->argument.intValue : 0;
     if (z) {
-      events.push_back(FlowEvent{*z, start, kind});
+      events.push_back(FlowEvent{*z, start, kind, &call});
     } else if (start) {
       unplacedStarts.push_back(kind);
     } else {
@@ -290,9 +292,9 @@ void CheckStartsAndEnds(const Scene& scene, LevelReport& report) {
     const bool ended = std::any_of(events.begin(), events.end(), [&](const FlowEvent& e) { return !e.start && e.z > ev.z; });
     if (!ended) {
       char text[160];
-      std::snprintf(text, sizeof text, "the %s started at z = %.2f is never ended by GameManager.OnMiniGameEnded",
+      std::snprintf(text, sizeof text, "the %s started here (z = %.2f) is never ended by GameManager.OnMiniGameEnded further on",
                     KindName(ev.kind), ev.z);
-      report.Add(nullptr, "", text);
+      report.Add(*ev.call->owner, ev.call->field, text);
     }
   }
   // Every listed controller's kind is started somewhere.

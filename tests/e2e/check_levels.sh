@@ -20,9 +20,6 @@ cp -r "$src/levels" "$levels"
 # Dangling references in the first and the fourth scene.
 sed -i 's/"CameraMovement": {"Player": "@Runner"}/"CameraMovement": {"Player": "@Runnr"}/' \
   "$levels/scenes/level01.json" "$levels/scenes/level04.json"
-# The first course's ground ends at 12.5 m; its finish is at 30 m.
-sed -i 's/"position": \[0, -0.5, 20.0\], "scale": \[6, 1, 50\]/"position": [0, -0.5, 0], "scale": [6, 1, 25]/' \
-  "$levels/scenes/level01.json"
 # A scene of its own for the faults of sections that today's levels may not hold.
 has_winview=0
 [ -f "$src/game/minigames/WinView.h" ] && has_winview=1
@@ -31,12 +28,20 @@ gate=
   {"name": "Gate", "children": [{"name": "Arrow", "rotation": [0, 0, -44]}],
    "components": [{"type": "WinView", "arrowContainer": "@Gate/Arrow", "speedRange": [1, 2],
                    "angleRanges": [{"startRot": [0, 0, 44], "angleDiff": 20}, {"angleDiff": 24}]}]}'
+# A course whose ground ends at 12.5 m, with its finish at 30 m.
+cat >"$levels/scenes/broken_course.json" <<'JSON'
+{"objects": [
+  {"prefab": "prefabs/runner.json"},
+  {"prefab": "prefabs/ground.json", "position": [0, -0.5, 0], "scale": [6, 1, 25]},
+  {"prefab": "prefabs/finish.json", "position": [0, 0, 30]}
+]}
+JSON
 cat >"$levels/scenes/broken_sections.json" <<JSON
 {"objects": [
   {"name": "RockWall", "components": [{"type": "RockClimbGameManager", "EndPosition": "@RockWall"}]}$gate
 ]}
 JSON
-sed -i 's|"scenes/level10.json"|"scenes/level10.json", "scenes/broken_sections.json"|' "$levels/build.json"
+sed -i 's|"scenes/level10.json"|"scenes/level10.json", "scenes/broken_course.json", "scenes/broken_sections.json"|' "$levels/build.json"
 
 "$bin" --check-levels "$levels" >"$tmp/out.txt" 2>"$tmp/summary.txt"
 code=$?
@@ -46,15 +51,12 @@ expect() {
 }
 expect "$levels/scenes/level01.json: objects[2].overrides.components.CameraMovement.Player: no object at \"Runnr\""
 expect "$levels/scenes/level04.json: objects[2].overrides.components.CameraMovement.Player: no object at \"Runnr\""
-grep -F "$levels/scenes/level01.json" "$tmp/out.txt" | grep -q "no ground under the runner's path" &&
+grep -F "$levels/scenes/level01.json" "$tmp/out.txt" | grep -qv "no object at" &&
   fail "a scene that failed to load was checked further"
+expect "$levels/scenes/broken_course.json: Finish: no ground under the runner's path from z = 12.75 to z = 30.00"
 expect "$levels/scenes/broken_sections.json: RockWall: RockClimbGameManager.RespawnPoint: no respawn point set"
 if [ $has_winview = 1 ]; then
   expect "$levels/scenes/broken_sections.json: Gate: WinView.angleRanges: the zones end at 0.00 degrees but the arrow swings down to -44.00"
 fi
 
-# With its references mended, the first course is built and its gap found.
-sed -i 's/"@Runnr"/"@Runner"/' "$levels/scenes/level01.json"
-"$bin" --check-levels "$levels" >"$tmp/out.txt" 2>/dev/null
-expect "$levels/scenes/level01.json: Finish: no ground under the runner's path from z = 12.75 to z = 30.00"
 echo "ok"
