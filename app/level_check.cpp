@@ -40,10 +40,6 @@
 #include "game/minigames/SwingChaseGameManager.h"
 #define DASH_CHECK_HAS_CHASE 1
 #endif
-#if __has_include("game/minigames/RampClimbGameManager.h")
-#include "game/minigames/RampClimbGameManager.h"
-#define DASH_CHECK_HAS_RAMP 1
-#endif
 
 namespace dash {
 namespace {
@@ -68,6 +64,15 @@ std::vector<T*> AllOf(const Scene& scene) {
     if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
   }
   return found;
+}
+
+// Whether the scene has a controller for `kind`: only then is it started and ended by the level
+// controller (the ramp of the first levels is a course of its own, without one).
+bool HasController(const Scene& scene, int kind) {
+  for (const MiniGameBase* m : AllOf<MiniGameBase>(scene)) {
+    if (static_cast<int>(m->miniGame) == kind) return true;
+  }
+  return false;
 }
 
 GameObject* FindNamed(const Scene& scene, std::string_view name) {
@@ -140,7 +145,9 @@ void CheckPointsSet(const Scene& scene, LevelReport& report) {
     const std::string type = TypeName(*m);
     if (!m->RespawnPoint) report.Add(*m, type + ".RespawnPoint", "no respawn point set");
     if (!m->StartPoint) report.Add(*m, type + ".StartPoint", "no start point set");
-    if (!m->EndPoint) report.Add(*m, type + ".EndPoint", "no end point set");
+    // The ramp and the swing chase end without pulling the runner to an end point.
+    const bool pulledToEnd = m->miniGame != Kind::ramp && m->miniGame != Kind::swingChase;
+    if (!m->EndPoint && pulledToEnd) report.Add(*m, type + ".EndPoint", "no end point set");
   }
   for (const RockClimbGameManager* r : AllOf<RockClimbGameManager>(scene)) {
     if (!r->RespawnPoint) report.Add(*r, "RockClimbGameManager.RespawnPoint", "no respawn point set");
@@ -152,12 +159,30 @@ void CheckPointsSet(const Scene& scene, LevelReport& report) {
   }
 }
 
+const Transform& SectionOf(const GameObject& object) {
+  const Transform* top = &object.GetTransform();
+  while (top->Parent()) top = top->Parent();
+  return *top;
+}
+
+// An obstacle's entry shows its panel; further volumes of the same kind in its section may only
+// stop or slow the runner.
 void CheckEntryPanels(const Scene& scene, LevelReport& report) {
-  for (const EnableMiniGameScript* e : AllOf<EnableMiniGameScript>(scene)) {
+  std::vector<std::pair<const Transform*, Kind>> seen;
+  const std::vector<EnableMiniGameScript*> volumes = AllOf<EnableMiniGameScript>(scene);
+  for (const EnableMiniGameScript* e : volumes) {
     if (e->shouldDeativate || e->nameOftheGame == Kind::none) continue;
-    if (!e->miniGameUI) {
+    const std::pair<const Transform*, Kind> key{&SectionOf(e->GetGameObject()), e->nameOftheGame};
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(key);
+    const bool shown = std::any_of(volumes.begin(), volumes.end(), [&](const EnableMiniGameScript* other) {
+      return !other->shouldDeativate && other->nameOftheGame == key.second && &SectionOf(other->GetGameObject()) == key.first &&
+             other->miniGameUI;
+    });
+    if (!shown) {
       report.Add(*e, "EnableMiniGameScript.miniGameUI",
-                 std::string("the entry volume of ") + KindName(static_cast<int>(e->nameOftheGame)) + " has no panel");
+                 std::string("no entry volume of ") + KindName(static_cast<int>(e->nameOftheGame)) +
+                     " in this section shows a panel");
     }
   }
 }
@@ -273,7 +298,7 @@ void CheckStartsAndEnds(const Scene& scene, LevelReport& report) {
   // controller ignores the start: the start must come first.
   for (const EnableMiniGameScript* e : AllOf<EnableMiniGameScript>(scene)) {
     const int kind = static_cast<int>(e->nameOftheGame);
-    if (e->shouldDeativate || !ControllerDriven(kind)) continue;
+    if (e->shouldDeativate || !ControllerDriven(kind) || !HasController(scene, kind)) continue;
     if (std::find(unplacedStarts.begin(), unplacedStarts.end(), kind) != unplacedStarts.end()) continue;
     const float z = Z(e->GetGameObject());
     const FlowEvent* last = nullptr;
@@ -390,9 +415,6 @@ void CheckLadder(const Scene& scene, LevelReport& report) {
 void CheckClimbDone(const Scene& scene, LevelReport& report) {
   const Component* needs = nullptr;
   for (const EnableClimbing* e : AllOf<EnableClimbing>(scene)) needs = e;
-#ifdef DASH_CHECK_HAS_RAMP
-  for (const RampClimbGameManager* r : AllOf<RampClimbGameManager>(scene)) needs = r;
-#endif
   for (const Call& call : AllCalls(scene)) {
     if (call.Operation() == "RampClimbDone") needs = call.owner;
   }
@@ -472,9 +494,7 @@ void CheckChaseRings([[maybe_unused]] const Scene& scene, [[maybe_unused]] Level
 // The obstacle a course volume belongs to: the kinds named inside its section (the top-level
 // object it lies in), else the last kind entered before it along +z.
 int KindAt(const Scene& scene, const GameObject& volume, const std::vector<Call>& calls) {
-  const Transform* top = &volume.GetTransform();
-  while (top->Parent()) top = top->Parent();
-  const Transform& section = *top;
+  const Transform& section = SectionOf(volume);
   int kind = 0;
   for (const EnableMiniGameScript* e : AllOf<EnableMiniGameScript>(scene)) {
     if (e->nameOftheGame != Kind::none && !e->shouldDeativate && e->GetGameObject().GetTransform().IsChildOf(section)) {
@@ -504,7 +524,7 @@ void CheckFailureVolumes(const Scene& scene, LevelReport& report) {
     const int kind = KindAt(scene, volume->GetGameObject(), calls);
     // Falls at controller-driven obstacles reload the level at the obstacle; the others are the
     // runner's death and reset within the scene.
-    const bool reload = ControllerDriven(kind);
+    const bool reload = ControllerDriven(kind) && HasController(scene, kind);
     const char* wanted = reload ? "GameManager.RespawnPlayer" : "CharacterMovement.SetDeath";
     bool wired = false;
     for (const Callback& call : volume->MethodsToInvoke.Calls()) {
