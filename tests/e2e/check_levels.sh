@@ -53,7 +53,8 @@ expect "$levels/scenes/level01.json: objects[2].overrides.components.CameraMovem
 expect "$levels/scenes/level04.json: objects[2].overrides.components.CameraMovement.Player: no object at \"Runnr\""
 grep -F "$levels/scenes/level01.json" "$tmp/out.txt" | grep -qv "no object at" &&
   fail "a scene that failed to load was checked further"
-expect "$levels/scenes/broken_course.json: Finish: no ground under the runner's path from z = 12.75 to z = 30.00"
+grep -F "$levels/scenes/broken_course.json: Finish" "$tmp/out.txt" |
+  grep -qF "no ground under the runner's path from z = 12.75 to z = 30.00" || fail "the gap before the finish is not named"
 expect "$levels/scenes/broken_sections.json: RockWall: RockClimbGameManager.RespawnPoint: no respawn point set"
 if [ $has_winview = 1 ]; then
   expect "$levels/scenes/broken_sections.json: Gate: WinView.angleRanges: the zones end at 0.00 degrees but the arrow swings down to -44.00"
