@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/visual/mesh_renderer.h"
 #include "engine/visual/scene_look.h"
+#include "game/presentation/AnimatorTest.h"
 #include "tests/game/game_world.h"
 
 namespace dash::test {
@@ -60,6 +61,12 @@ TEST_P(SceneryTest, StaysOffTheCourseAndOutOfTheCamerasWay) {
     }
   }
   EXPECT_GT(checked, 50);
+}
+
+// The keyboard aid for tuning clips moves what it sits on: no designed level holds one.
+TEST_P(SceneryTest, HoldsNoAnimationTuningAid) {
+  Open(DASH_LEVELS_DIR, GetParam());
+  EXPECT_EQ(engine.FindObjectOfType<AnimatorTest>(true), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignedLevels, SceneryTest, ::testing::Range(0, 10));
