@@ -7,8 +7,10 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "engine/visual/mesh_renderer.h"
+#include "game/presentation/AnimatorTest.h"
 #include "game/presentation/CrowdAnimatonDelayRandomizer.h"
 #include "game/presentation/CustomTween.h"
 #include "game/presentation/Fader.h"
@@ -281,6 +283,34 @@ TEST_F(VisualEffectsTest, PropTurnsOneDegreeAFrameAboutItsForwardAxis) {
   Step(60);
   EXPECT_LT(glm::distance(prop.GetTransform().Forward(), forward), 1e-4f) << "the axis stays";
   EXPECT_NEAR(DegreesBetween(prop.GetTransform().Rotation(), QuatFromEuler({0, 90, 60})), 0.0f, 0.05f);
+}
+
+// --- AnimatorTest -------------------------------------------------------------------------------
+
+// The right arrow marks the place in the clip and the position and fires "slipRight"; the space key
+// goes back to the mark and plays the obstacle state from the marked time.
+TEST_F(VisualEffectsTest, AnimationTuningAidMarksAndReturns) {
+  Open(std::string(DASH_TEST_DATA) + "/fx", 1);
+  Transform& rig = Find("Rig")->GetTransform();
+  Animator& animator = *rig.GetGameObject().GetComponent<Animator>();
+  Input& input = *engine.GetModule<Input>();
+  auto press = [&](const char* key) {
+    input.KeyPress(key);
+    Step();
+    input.KeyRelease(key);
+    Step();
+  };
+  rig.SetPosition({1, 0, 2});
+  RunFor(2.5f);  // a quarter into the second pass
+  const float marked = std::fmod(animator.GetNormalizedTime(), 1.0f);
+  press("right");
+  EXPECT_EQ(animator.GetCurrentStateName(), "Slip");
+  rig.SetPosition({4, 0, 9});
+  RunFor(1);
+  press("space");
+  EXPECT_EQ(rig.Position(), Vec3(1, 0, 2));
+  EXPECT_EQ(animator.GetCurrentStateName(), "MiniGame_2");
+  EXPECT_NEAR(std::fmod(animator.GetNormalizedTime(), 1.0f), marked, 0.05f);
 }
 
 }  // namespace
