@@ -1,14 +1,21 @@
 // The decorative effects: the fading image, the shaking or sliding panel element that hides its
-// panel, and the sweeping light.
+// panel, the sweeping light, the crowd's waves and the turning prop.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/ui/image.h"
+#include "engine/visual/mesh_renderer.h"
+#include "game/presentation/AnimatorTest.h"
+#include "game/presentation/CrowdAnimatonDelayRandomizer.h"
 #include "game/presentation/CustomTween.h"
 #include "game/presentation/Fader.h"
+#include "game/presentation/LaserLightMove.h"
+#include "game/presentation/RotatePoe.h"
 #include "tests/game/game_world.h"
 
 namespace dash::test {
@@ -172,6 +179,138 @@ TEST_F(VisualEffectsTest, CustomTweenShakeIsNotReset) {
   element.SetPosition({5, 0, 0});
   Panel("Never").SetActive(false);
   EXPECT_EQ(element.Position(), Vec3(5, 0, 0));
+}
+
+// --- LaserLightMove, crowd, turning prop ---------------------------------------------------------
+
+float DegreesBetween(const Quat& a, const Quat& b) {
+  return glm::degrees(2 * std::acos(std::min(1.0f, std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))))));
+}
+
+// A light sweeps to the world-aligned orientation and back, 2 s each way after its first second,
+// whether or not it has colours and a body to colour.
+TEST_F(VisualEffectsTest, LaserSweepsWithoutColoursOrBody) {
+  Install();
+  EnterEmpty();
+  const Quat placed = QuatFromEuler({0, 60, 0});
+  struct Case {
+    const char* name;
+    bool body;
+  };
+  std::vector<Transform*> lights;
+  for (const Case& c : {Case{"bare", false}, Case{"uncoloured body", true}}) {
+    GameObject& object = engine.CreateObject(c.name);
+    object.GetTransform().SetRotation(placed);
+    LaserLightMove& laser = object.AddComponent<LaserLightMove>();
+    if (c.body) laser.lightRenderer = &object.AddComponent<MeshRenderer>();
+    lights.push_back(&object.GetTransform());
+  }
+  RunFor(0.9f);
+  for (Transform* light : lights) EXPECT_LT(DegreesBetween(light->Rotation(), placed), 0.01f);
+  RunFor(2.2f);  // 3.1 s: at the world-aligned end
+  for (Transform* light : lights) EXPECT_LT(DegreesBetween(light->Rotation(), Quat(1, 0, 0, 0)), 1.0f);
+  RunFor(1.92f);  // about 5 s: back where it was placed
+  for (Transform* light : lights) EXPECT_LT(DegreesBetween(light->Rotation(), placed), 2.0f);
+  const Color unlit = lights[1]->GetGameObject().GetComponent<MeshRenderer>()->GetMaterial().GetColor("_BaseColor");
+  EXPECT_EQ(unlit, Color{}) << "no colour to give";
+}
+
+// With one colour every light takes it after a second: base colour, and three times as bright glow.
+TEST_F(VisualEffectsTest, LaserWithOneColourGlowsInIt) {
+  Install();
+  EnterEmpty();
+  const Color pink{1, 0.2f, 0.6f, 1};
+  std::vector<MeshRenderer*> bodies;
+  for (int i = 0; i < 5; ++i) {
+    GameObject& object = engine.CreateObject("Light" + std::to_string(i));
+    LaserLightMove& laser = object.AddComponent<LaserLightMove>();
+    laser.lightColors = {pink};
+    laser.lightRenderer = &object.AddComponent<MeshRenderer>();
+    bodies.push_back(laser.lightRenderer.Get());
+  }
+  RunFor(1.1f);
+  for (MeshRenderer* body : bodies) {
+    EXPECT_EQ(body->GetMaterial().GetColor("_BaseColor"), pink);
+    const Color glow = body->GetMaterial().GetColor("_EmissionColor");
+    const Color expected{3, 0.6f, 1.8f, 3};
+    EXPECT_NEAR(glow.r, expected.r, 1e-5f);
+    EXPECT_NEAR(glow.g, expected.g, 1e-5f);
+    EXPECT_NEAR(glow.b, expected.b, 1e-5f);
+    EXPECT_NEAR(glow.a, expected.a, 1e-5f);
+  }
+}
+
+// Crowd members start in whole-second waves: 0, 1, 2 or 3 s after the level starts, never later.
+TEST_F(VisualEffectsTest, CrowdStartsInWholeSecondWaves) {
+  Install();
+  EnterEmpty();
+  std::vector<Animator*> crowd;
+  for (int i = 0; i < 40; ++i) {
+    GameObject& member = engine.CreateObject("Fan" + std::to_string(i));
+    Animator& animator = member.AddComponent<Animator>();
+    animator.SetEnabled(false);
+    member.AddComponent<CrowdAnimatonDelayRandomizer>();
+    crowd.push_back(&animator);
+  }
+  auto moving = [&] {
+    int count = 0;
+    for (Animator* animator : crowd) count += animator->Enabled() ? 1 : 0;
+    return count;
+  };
+  // Just after each whole second some start; between whole seconds none do.
+  int started = 0;
+  for (int wave = 0; wave < 4; ++wave) {
+    RunFor(wave == 0 ? 0.05f : 0.1f);
+    const int now = moving();
+    EXPECT_GT(now, started) << "wave " << wave;
+    started = now;
+    RunFor(0.9f);
+    EXPECT_EQ(moving(), started) << "between waves " << wave << " and " << wave + 1;
+  }
+  RunFor(2);
+  EXPECT_EQ(started, 40) << "everyone moves by 3 s";
+  EXPECT_EQ(moving(), 40);
+}
+
+// A turning prop turns 1 degree about its own forward axis a frame.
+TEST_F(VisualEffectsTest, PropTurnsOneDegreeAFrameAboutItsForwardAxis) {
+  Install();
+  EnterEmpty();
+  GameObject& prop = engine.CreateObject("Wheel");
+  prop.GetTransform().SetRotation(QuatFromEuler({0, 90, 0}));
+  prop.AddComponent<RotatePoe>();
+  const Vec3 forward = prop.GetTransform().Forward();
+  Step(60);
+  EXPECT_LT(glm::distance(prop.GetTransform().Forward(), forward), 1e-4f) << "the axis stays";
+  EXPECT_NEAR(DegreesBetween(prop.GetTransform().Rotation(), QuatFromEuler({0, 90, 60})), 0.0f, 0.05f);
+}
+
+// --- AnimatorTest -------------------------------------------------------------------------------
+
+// The right arrow marks the place in the clip and the position and fires "slipRight"; the space key
+// goes back to the mark and plays the obstacle state from the marked time.
+TEST_F(VisualEffectsTest, AnimationTuningAidMarksAndReturns) {
+  Open(std::string(DASH_TEST_DATA) + "/fx", 1);
+  Transform& rig = Find("Rig")->GetTransform();
+  Animator& animator = *rig.GetGameObject().GetComponent<Animator>();
+  Input& input = *engine.GetModule<Input>();
+  auto press = [&](const char* key) {
+    input.KeyPress(key);
+    Step();
+    input.KeyRelease(key);
+    Step();
+  };
+  rig.SetPosition({1, 0, 2});
+  RunFor(2.5f);  // a quarter into the second pass
+  const float marked = std::fmod(animator.GetNormalizedTime(), 1.0f);
+  press("right");
+  EXPECT_EQ(animator.GetCurrentStateName(), "Slip");
+  rig.SetPosition({4, 0, 9});
+  RunFor(1);
+  press("space");
+  EXPECT_EQ(rig.Position(), Vec3(1, 0, 2));
+  EXPECT_EQ(animator.GetCurrentStateName(), "MiniGame_2");
+  EXPECT_NEAR(std::fmod(animator.GetNormalizedTime(), 1.0f), marked, 0.05f);
 }
 
 }  // namespace
