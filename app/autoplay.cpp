@@ -35,6 +35,7 @@ void Autoplayer::Feed(Input& input, const Engine& engine) {
     return;
   }
   if (balance.Feed(input, engine)) return;
+  if (swing.Feed(input, engine)) return;
   if (now < restUntil) return;
   Vec2 centre;
   GameObject* control = PressableControl(centre);

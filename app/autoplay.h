@@ -2,12 +2,13 @@
 // the screen — and acts only through synthesized touches: a control that has been visible and free
 // to press for a human moment is tapped at its centre. It never reads the game's state. Each
 // obstacle's skill lives in a file of its own beside this one and takes over the finger while its
-// obstacle is on screen (the pipe: drag_balance_skill.h).
+// obstacle is on screen (the pipe: drag_balance_skill.h; the swings: swing_skill.h).
 #pragma once
 
 #include <cstdint>
 
 #include "app/drag_balance_skill.h"
+#include "app/swing_skill.h"
 #include "engine/core/math.h"
 #include "engine/core/tracked.h"
 #include "engine/input/input.h"
@@ -24,7 +25,7 @@ class Autoplayer : public InputFeeder {
 
   // `missChance` (0 to 1) is the share of skill moves it gets wrong; the menus are never missed.
   // `seed` drives its own misses (the game's random source is left alone).
-  Autoplayer(UiSystem& ui, float missChance, uint64_t seed = 1) : ui(ui), balance(ui, missChance, seed) {}
+  Autoplayer(UiSystem& ui, float missChance, uint64_t seed = 1) : ui(ui), balance(ui, missChance, seed), swing(ui, missChance, seed) {}
 
   void Feed(Input& input, const Engine& engine) override;
   int Taps() const { return taps; }
@@ -35,6 +36,7 @@ class Autoplayer : public InputFeeder {
 
   UiSystem& ui;
   DragBalanceSkill balance;
+  SwingSkill swing;
   Ref<GameObject> seen;     // the control being looked at
   double seenSince = 0;
   double restUntil = 0;
