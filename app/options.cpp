@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "engine/core/parse_number.h"
+#include "engine/core/quoted.h"
 
 namespace dash {
 
@@ -31,6 +32,11 @@ Runs the obstacle course at the saved level, in a window (or headless).
                         ("name") tell each change of the obstacle in progress; "runner" lines
                         carry "event" (run, stop, death, reset, ragdoll, respawn, win) and
                         "position", the runner's world position [x, y, z]
+  --record FILE         write what this run needs to be replayed exactly to FILE: the seed, the
+                        level data's identity, the saved settings, every frame's time step and
+                        every input event (a bug report that reproduces itself)
+  --replay FILE         play a recorded run back, headless or in a window, to the same trace;
+                        the player's saved settings are not touched
   --screenshot FILE     save a PNG of the window to FILE at the time given by --at, then go on
                         (windowed runs only)
   --at S                when to take the screenshot, in seconds (default 0: the first frame)
@@ -76,7 +82,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       std::string text;
       if (!value(text)) return false;
       if (!ParseInteger(text, out) || out < min || out > max) {
-        error = flag + " needs " + what + ", got \"" + text + "\"";
+        error = flag + " needs " + what + ", got " + Quoted(text);
         return false;
       }
       return true;
@@ -85,7 +91,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       std::string text;
       if (!value(text)) return false;
       if (!ParseNumber(text, out) || out < min || out > max || (minExclusive && out == min)) {
-        error = flag + " needs " + what + ", got \"" + text + "\"";
+        error = flag + " needs " + what + ", got " + Quoted(text);
         return false;
       }
       return true;
@@ -125,6 +131,10 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       if (!path(o.dataDir, "a folder")) return false;
     } else if (flag == "--trace") {
       if (!path(o.traceFile, "a file or -")) return false;
+    } else if (flag == "--record") {
+      if (!path(o.recordFile, "a file")) return false;
+    } else if (flag == "--replay") {
+      if (!path(o.replayFile, "a file")) return false;
     } else if (flag == "--screenshot") {
       if (!path(o.screenshotFile, "a file")) return false;
     } else if (flag == "--scene") {
@@ -146,13 +156,22 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       if (!number(d, 0, 1e9, false, "a time in seconds (0 or more)")) return false;
       o.screenshotAt = d;
     } else {
-      error = flag.rfind("-", 0) == 0 ? "unknown option " + flag : "unexpected argument \"" + flag + "\"";
+      error = flag.rfind("-", 0) == 0 ? "unknown option " + Bounded(flag) : "unexpected argument " + Quoted(flag);
       return false;
     }
   }
   if (missGiven && !o.autoplay) {
     error = "--autoplay-miss needs --autoplay";
     return false;
+  }
+  if (!o.replayFile.empty()) {
+    // The recording holds the run's input, seed and start: nothing else may add to them.
+    const char* clash = !o.scriptFile.empty() ? "--script" : o.autoplay ? "--autoplay" : o.seed ? "--seed"
+                        : o.scene ? "--scene" : !o.recordFile.empty() ? "--record" : nullptr;
+    if (clash) {
+      error = std::string("--replay takes its input, seed and start scene from the recording; leave out ") + clash;
+      return false;
+    }
   }
   if (!o.screenshotFile.empty() && o.headless) {
     error = "--screenshot needs the window (leave out --headless)";

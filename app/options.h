@@ -20,6 +20,8 @@ struct ProgramOptions {
   std::string dataDir;            // empty: $XDG_DATA_HOME/dashcourse or ~/.local/share/dashcourse
   std::optional<uint64_t> seed;
   std::string traceFile;          // "-" for standard output
+  std::string recordFile;         // write what the run needs to be replayed
+  std::string replayFile;         // play a recorded run back
   std::string screenshotFile;
   double screenshotAt = 0;
   int width = 540;

@@ -10,10 +10,12 @@
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recording.h"
 #include "engine/input/input_script.h"
 #include "engine/input/script_player.h"
 #include "engine/physics/physics_world.h"
 #include "engine/services/services.h"
+#include "engine/services/settings.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_system.h"
 
@@ -22,12 +24,13 @@ namespace dash {
 void InstallModules(Engine& engine, const ProgramOptions& options) {
   // Without --seed every run draws its own random levels.
   engine.GetRandom().Seed(options.seed ? *options.seed : std::random_device{}());
+  const bool replay = !options.replayFile.empty();
   engine.AddModule(std::make_unique<Input>(engine));
   engine.AddModule(std::make_unique<PhysicsWorld>());
   engine.AddModule(std::make_unique<UiSystem>(engine));
   engine.AddModule(std::make_unique<Tweens>());
   engine.AddModule(std::make_unique<Animation>());
-  InstallServices(engine, options.dataDir);
+  InstallServices(engine, options.dataDir, nullptr, replay);
 }
 
 void InstallScript(Engine& engine, InputScript script) {
@@ -46,11 +49,45 @@ bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& e
   return levels.Open(options.levelsDir.empty() ? std::string(DASH_DEFAULT_LEVELS) : options.levelsDir, error);
 }
 
+namespace {
+
+// --record: the recorder goes last among the input feeders, so that it hears every event queued
+// for a frame (window, script, built-in player) before the frame samples them.
+bool InstallRecorder(Engine& engine, const LevelData& levels, const ProgramOptions& run, std::string& error) {
+  Input* input = engine.GetModule<Input>();
+  if (!input) return true;
+  Recording start;
+  start.seed = *run.seed;
+  start.levels = levels.Identity();
+  start.scene = run.scene;
+  if (const Settings* settings = engine.GetModule<Settings>()) start.settings = settings->Values();
+  auto recorder = std::make_unique<InputRecorder>();
+  if (!recorder->Open(run.recordFile, start, error)) return false;
+  InputRecorder* hears = recorder.get();
+  input->AddFeeder(std::move(recorder));
+  input->SetQueueListener([hears](const InputEvent& event) { hears->Note(event); });
+  return true;
+}
+
+const ReplayPlayer* ReplayOf(const Engine& engine) {
+  const Input* input = engine.GetModule<Input>();
+  return input ? input->GetFeeder<ReplayPlayer>() : nullptr;
+}
+
+}  // namespace
+
 int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options) {
   std::string error;
-  // The whole script is read before the run: a bad line stops the program before any frame.
+  // The whole script (or recording) is read before the run: a bad line stops the program before
+  // any frame.
   InputScript script;
   if (!options.scriptFile.empty() && !LoadInputScript(options.scriptFile, script, error)) {
+    std::fprintf(stderr, "dashcourse: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  Recording recording;
+  const bool replay = !options.replayFile.empty();
+  if (replay && !LoadRecording(options.replayFile, recording, error)) {
     std::fprintf(stderr, "dashcourse: %s\n", error.c_str());
     return kExitUsage;
   }
@@ -63,22 +100,50 @@ int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options)
     return kExitLevelData;
   }
   engine.SetSceneSource(&levels);
-  if (options.scene && *options.scene >= levels.SceneCount()) {
-    std::fprintf(stderr, "dashcourse: --scene %d: the build has %d scene%s (0 to %d)\n", *options.scene,
+  // The run as it will go: a replay takes its seed and start from the recording, and every run
+  // knows its seed, so that a recording can name it.
+  ProgramOptions run = options;
+  if (replay) {
+    run.seed = recording.seed;
+    run.scene = recording.scene;
+    engine.SetScreenSize(recording.screen);
+    if (const std::string identity = levels.Identity(); identity != recording.levels) {
+      std::fprintf(stderr, "dashcourse: %s was recorded with other level data (%s, these are %s); the replay may go "
+                   "differently\n", options.replayFile.c_str(), recording.levels.c_str(), identity.c_str());
+    }
+  } else if (!run.seed) {
+    run.seed = std::random_device{}();
+  }
+  if (run.scene && *run.scene >= levels.SceneCount()) {
+    std::fprintf(stderr, "dashcourse: --scene %d: the build has %d scene%s (0 to %d)\n", *run.scene,
                  levels.SceneCount(), levels.SceneCount() == 1 ? "" : "s", levels.SceneCount() - 1);
     return kExitUsage;
   }
-  InstallModules(engine, options);
-  if (!options.scriptFile.empty()) InstallScript(engine, std::move(script));
-  if (options.autoplay) {
-    InstallAutoplay(engine, options.autoplayMiss, options.seed ? *options.seed : std::random_device{}());
+  InstallModules(engine, run);
+  if (replay) {
+    if (Settings* settings = engine.GetModule<Settings>()) settings->Restore(recording.settings);
+    if (Input* input = engine.GetModule<Input>()) input->AddFeeder(std::make_unique<ReplayPlayer>(std::move(recording.frames)));
   }
-  engine.LoadScene(options.scene.value_or(0));
+  if (!options.scriptFile.empty()) InstallScript(engine, std::move(script));
+  if (options.autoplay) InstallAutoplay(engine, options.autoplayMiss, *run.seed);
+  if (!options.recordFile.empty() && !InstallRecorder(engine, levels, run, error)) {
+    std::fprintf(stderr, "dashcourse: --record: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  engine.LoadScene(run.scene.value_or(0));
   return kExitDone;
 }
 
+float FrameSeconds(const Engine& engine, float realSeconds) {
+  const ReplayPlayer* replay = ReplayOf(engine);
+  return replay ? replay->NextDelta() : realSeconds;
+}
+
+bool Replaying(const Engine& engine) { return ReplayOf(engine) != nullptr; }
+
 bool RunComplete(const Engine& engine, const ProgramOptions& options, int64_t framesRun) {
   if (options.frames && framesRun >= *options.frames) return true;
+  if (const ReplayPlayer* replay = ReplayOf(engine); replay && replay->Finished()) return true;
   return options.seconds && engine.GetTime().unscaledTime + 1e-9 >= *options.seconds;
 }
 
@@ -94,7 +159,7 @@ int RunHeadless(const ProgramOptions& options) {
   Engine engine;
   if (const int code = PrepareRun(engine, levels, options); code != kExitDone) return code;
   for (int64_t frame = 0; !RunComplete(engine, options, frame); ++frame) {
-    engine.Frame(Time::kHeadlessDelta);
+    engine.Frame(FrameSeconds(engine, Time::kHeadlessDelta));
     if (const int code = RunStopped(engine, frame + 1); code >= 0) return code;
   }
   return kExitDone;

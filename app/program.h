@@ -28,7 +28,12 @@ bool OpenLevels(LevelData& levels, const ProgramOptions& options, std::string& e
 // asks for the start scene. Returns kExitDone when the run can begin, else the exit code (the
 // reason is printed or logged).
 int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options);
-// Checked before each frame: --frames or --seconds (unscaled game time) is reached.
+// The time step to give the coming frame: the recorded one when replaying, else `realSeconds`.
+float FrameSeconds(const Engine& engine, float realSeconds);
+// Whether the run plays a recording back (its input and time steps come from the file).
+bool Replaying(const Engine& engine);
+// Checked before each frame: --frames or --seconds (unscaled game time) is reached, or the
+// recording being replayed is played out.
 bool RunComplete(const Engine& engine, const ProgramOptions& options, int64_t framesRun);
 // Checked after each frame: an exit code when the run must stop (the first scene could not be
 // entered: kExitLevelData; the game quit: kExitDone), else -1.

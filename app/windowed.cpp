@@ -84,10 +84,12 @@ int RunWindowed(const ProgramOptions& options) {
       rateApplied = true;
       fastFrames = 0;
     }
-    const float realSeconds = pacer.Tick();
-    platform.NewFrame(input);
+    // A replay takes its input and time steps from the recording, and keeps its screen size.
+    const bool replay = Replaying(engine);
+    const float realSeconds = FrameSeconds(engine, pacer.Tick());
+    platform.NewFrame(replay ? nullptr : input);
     if (platform.CloseRequested()) break;
-    engine.SetScreenSize(platform.DrawableSize());
+    if (!replay) engine.SetScreenSize(platform.DrawableSize());
     engine.Frame(realSeconds);
     if (const int code = RunStopped(engine, frame + 1); code >= 0) {
       exitCode = code;

@@ -30,11 +30,10 @@ bool DataReader::Number(const nlohmann::json& object, std::string_view key, floa
   const nlohmann::json* v = Find(object, key);
   if (!v) return false;
   At at(*this, key);
-  if (!v->is_number()) {
-    Fail("expected a number, got " + JsonKindName(*v));
+  if (const std::string error = NumberToFloat(*v, out); !error.empty()) {
+    Fail(error);
     return false;
   }
-  out = v->get<float>();
   return true;
 }
 
@@ -46,7 +45,10 @@ bool DataReader::Integer(const nlohmann::json& object, std::string_view key, int
     Fail("expected an integer, got " + JsonKindName(*v));
     return false;
   }
-  out = v->get<int>();
+  if (const std::string error = NumberToInt(*v, out); !error.empty()) {
+    Fail(error);
+    return false;
+  }
   return true;
 }
 
@@ -84,12 +86,11 @@ bool DataReader::Floats(const nlohmann::json& object, std::string_view key, floa
   }
   for (int i = 0; i < count; ++i) {
     const nlohmann::json& item = (*v)[static_cast<size_t>(i)];
-    if (!item.is_number()) {
+    if (const std::string error = NumberToFloat(item, out[i]); !error.empty()) {
       At inner(*this, static_cast<size_t>(i));
-      Fail("expected a number, got " + JsonKindName(item));
+      Fail(error);
       return false;
     }
-    out[i] = item.get<float>();
   }
   return true;
 }

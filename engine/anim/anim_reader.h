@@ -20,8 +20,8 @@ class DataReader : public DataPlace {
  public:
   explicit DataReader(std::string file) : DataPlace(std::move(file)) {}
 
-  // All errors, one a line: "levels/anim/runner.json: states[2].clip: no clip named \"jog\"".
-  std::string Errors() const { return ErrorText(SIZE_MAX); }
+  // The errors (at most 20 shown), one a line: "levels/anim/runner.json: states[2].clip: no clip named \"jog\"".
+  std::string Errors() const { return ErrorText(); }
 
   // Reports every key of `object` that is not in `known`.
   void CheckKeys(const nlohmann::json& object, std::initializer_list<std::string_view> known);

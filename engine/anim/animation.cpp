@@ -6,6 +6,7 @@
 #include "engine/anim/multi_parent_constraint.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/data/level_data.h"
 
 namespace dash {
@@ -28,6 +29,21 @@ std::shared_ptr<const AnimatorController> Animation::Load(Engine& engine, const 
   auto controller = entry.controller;
   controllers.emplace(path, std::move(entry));
   return controller;
+}
+
+bool Animation::PrepareScene(Engine& engine, Scene& scene, std::string& error) {
+  for (const auto& object : scene.Objects()) {
+    for (const auto& component : object->Components()) {
+      const auto* animator = dynamic_cast<const Animator*>(component.get());
+      if (!animator || animator->controller.empty()) continue;
+      std::string reason;
+      if (!Load(engine, animator->controller, &reason)) {
+        error = "the animator of \"" + object->Name() + "\" has no controller: " + reason;
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 void Animation::AddController(const std::string& path, std::shared_ptr<const AnimatorController> controller) {

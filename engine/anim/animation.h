@@ -31,6 +31,9 @@ class Animation : public EngineModule {
   void AddController(const std::string& path, std::shared_ptr<const AnimatorController> controller);
 
   void AdvanceAnimation(Engine& engine) override;
+  // Loads the controller of every Animator in a scene about to be entered: a scene whose controller
+  // is broken is refused before it starts, not left with animators that never move.
+  bool PrepareScene(Engine& engine, Scene& scene, std::string& error) override;
 
   // Live components register themselves on activation and leave on deactivation.
   void Add(Animator& animator);

@@ -48,12 +48,12 @@ RotationKey ReadRotationKey(const json& key, DataReader& reader) {
 Argument ReadEventArgument(const json& v, DataReader& reader) {
   Argument a;
   if (v.is_number_integer()) {
+    if (const std::string error = NumberToInt(v, a.intValue); !error.empty()) reader.Fail(error);
     a.kind = ArgumentKind::Int;
-    a.intValue = v.get<int>();
     a.floatValue = static_cast<float>(a.intValue);
   } else if (v.is_number()) {
+    if (const std::string error = NumberToFloat(v, a.floatValue); !error.empty()) reader.Fail(error);
     a.kind = ArgumentKind::Float;
-    a.floatValue = v.get<float>();
   } else if (v.is_string()) {
     a.kind = ArgumentKind::String;
     a.stringValue = v.get<std::string>();

@@ -47,8 +47,12 @@ void Engine::Frame(float realSeconds) {
     pendingLoad = -1;
     std::string error;
     if (!EnterScene(index, error)) {
+      // A broken scene never ends the game once one is running: the player stays where they are.
       lastLoadError = error;
-      Log::Error(error);
+      const bool running = activeScene->BuildIndex() >= 0;
+      Log::Error(error + (running ? "\n(scene " + std::to_string(index) + " is not entered; staying in scene " +
+                                        std::to_string(activeScene->BuildIndex()) + ")"
+                                  : std::string()));
     }
   }
 
@@ -152,6 +156,9 @@ bool Engine::EnterScene(int buildIndex, std::string& error) {
   }
   auto staging = std::make_unique<Scene>(*this, buildIndex, sceneSource->SceneName(buildIndex));
   if (!sceneSource->BuildScene(buildIndex, *staging, error)) return false;
+  for (auto& m : modules) {
+    if (!m->PrepareScene(*this, *staging, error)) return false;
+  }
 
   MovePersistentObjects();
   // Objects queued for destruction in the old scene go with it.

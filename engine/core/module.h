@@ -3,9 +3,12 @@
 // Engine::Frame is the one place where the order of the stages is defined.
 #pragma once
 
+#include <string>
+
 namespace dash {
 
 class Engine;
+class Scene;
 
 class EngineModule {
  public:
@@ -17,6 +20,9 @@ class EngineModule {
   virtual void AdvanceAnimation(Engine&) {}           // step 10
   virtual void Render(Engine&) {}                     // step 12
   virtual void SceneChanged(Engine&) {}               // after a scene load was entered
+  // Step 2, after a scene was built and before it is entered: loads what the scene needs (animation
+  // controllers...). False refuses the scene, with the reason in `error`; the old scene stays.
+  virtual bool PrepareScene(Engine&, Scene&, std::string&) { return true; }
 };
 
 }  // namespace dash

@@ -37,13 +37,13 @@ void ReadArgument(Argument& out, const nlohmann::json& v, ArgumentKind wanted, R
       return c.Fail("this operation takes no argument");
     case ArgumentKind::Int:
       if (!v.is_number_integer()) return c.Fail("expected an int argument, got " + JsonKindName(v));
+      if (const std::string error = NumberToInt(v, out.intValue); !error.empty()) return c.Fail(error);
       out.kind = ArgumentKind::Int;
-      out.intValue = v.get<int>();
       return;
     case ArgumentKind::Float:
       if (!v.is_number()) return c.Fail("expected a number argument, got " + JsonKindName(v));
+      if (const std::string error = NumberToFloat(v, out.floatValue); !error.empty()) return c.Fail(error);
       out.kind = ArgumentKind::Float;
-      out.floatValue = v.get<float>();
       return;
     case ArgumentKind::Bool:
       if (!v.is_boolean()) return c.Fail("expected a bool argument, got " + JsonKindName(v));

@@ -1,6 +1,14 @@
 #include "engine/data/data_place.h"
 
+#include "engine/core/quoted.h"
+
 namespace dash {
+
+void DataPlace::Push(std::string_view key) { path.push_back(Bounded(key)); }
+
+void DataPlace::FailAt(const std::string& where, const std::string& message) {
+  errors.push_back(Bounded(where + ": " + message, kMaxErrorLength));
+}
 
 std::string DataPlace::Where() const {
   std::string place;

@@ -11,13 +11,16 @@ namespace dash {
 
 class DataPlace {
  public:
+  static constexpr size_t kMaxErrorLength = 400;
+
   DataPlace() = default;
   explicit DataPlace(std::string file) : fileName(std::move(file)) {}
 
   void SetFile(std::string file) { fileName = std::move(file); }
   const std::string& File() const { return fileName; }
 
-  void Push(std::string_view key) { path.emplace_back(key); }
+  // Keys come from the file: a huge one is cut (quoted.h) so that no message grows with it.
+  void Push(std::string_view key);
   void Push(size_t index) { path.push_back("[" + std::to_string(index) + "]"); }
   void Pop() { path.pop_back(); }
   // Swaps in another place (reading a prefab inside a scene), returning the one that was current.
@@ -28,9 +31,10 @@ class DataPlace {
   // "file: place" of the current place.
   std::string Where() const;
 
-  void Fail(const std::string& message) { errors.push_back(Where() + ": " + message); }
+  // Each message is cut to kMaxErrorLength characters, whatever values it quotes.
+  void Fail(const std::string& message) { FailAt(Where(), message); }
   // An error whose place was recorded earlier.
-  void FailAt(const std::string& where, const std::string& message) { errors.push_back(where + ": " + message); }
+  void FailAt(const std::string& where, const std::string& message);
   // Takes over the errors of another file's reader.
   void Take(const DataPlace& other) { errors.insert(errors.end(), other.errors.begin(), other.errors.end()); }
   bool Failed() const { return !errors.empty(); }

@@ -1,7 +1,13 @@
 #include "engine/data/field_codec.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
+
+#include "engine/core/quoted.h"
 
 #include "engine/data/registry.h"
 
@@ -14,28 +20,52 @@ std::string JsonKindName(const nlohmann::json& value) {
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
     case nlohmann::json::value_t::number_float: return "the number " + value.dump();
-    case nlohmann::json::value_t::string: return "the string " + value.dump();
+    case nlohmann::json::value_t::string:
+      return "the string " + Bounded(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     case nlohmann::json::value_t::array: return "a list";
     case nlohmann::json::value_t::object: return "an object";
     default: return "an unexpected value";
   }
 }
 
-void FieldCodec<int>::Read(int& out, const nlohmann::json& v, ReadContext& c) {
+std::string NumberToFloat(const nlohmann::json& v, float& out) {
+  if (!v.is_number()) return "expected a number, got " + JsonKindName(v);
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return "the number " + v.dump() + " is out of range";
+  out = static_cast<float>(d);
+  return {};
+}
+
+std::string NumberToInt(const nlohmann::json& v, int& out) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)) return "integer " + v.dump() + " is out of range";
+    out = static_cast<int>(v.get<uint64_t>());
+    return {};
+  }
   if (v.is_number_integer()) {
-    const auto wide = v.get<long long>();
-    if (wide < INT32_MIN || wide > INT32_MAX) return c.Fail("integer " + v.dump() + " is out of range");
+    const auto wide = v.get<int64_t>();
+    if (wide < INT_MIN || wide > INT_MAX) return "integer " + v.dump() + " is out of range";
     out = static_cast<int>(wide);
-    return;
+    return {};
   }
   if (v.is_number_float()) {
     const double d = v.get<double>();
-    if (std::floor(d) == d && std::fabs(d) < 2147483647.0) {
+    if (std::floor(d) == d && d >= INT_MIN && d <= INT_MAX) {
       out = static_cast<int>(d);
-      return;
+      return {};
     }
   }
-  c.Fail("expected an integer, got " + JsonKindName(v));
+  return "expected an integer, got " + JsonKindName(v);
+}
+
+void FieldCodec<int>::Read(int& out, const nlohmann::json& v, ReadContext& c) {
+  if (const std::string error = NumberToInt(v, out); !error.empty()) c.Fail(error);
+}
+
+void FailRange(ReadContext& context, const FieldRange& range, double value) {
+  std::ostringstream text;
+  text << "the value " << value << " is outside the range " << range.min << " to " << range.max;
+  context.Fail(text.str());
 }
 
 void ReadFloats(float* out, int count, const nlohmann::json& v, ReadContext& c) {
@@ -43,11 +73,14 @@ void ReadFloats(float* out, int count, const nlohmann::json& v, ReadContext& c) 
     return c.Fail("expected a list of " + std::to_string(count) + " numbers, got " + JsonKindName(v));
   }
   for (int i = 0; i < count; ++i) {
-    if (!v[static_cast<size_t>(i)].is_number()) {
+    const nlohmann::json& item = v[static_cast<size_t>(i)];
+    if (!item.is_number()) {
       return c.Fail("expected a list of " + std::to_string(count) + " numbers; item " + std::to_string(i) +
-                    " is " + JsonKindName(v[static_cast<size_t>(i)]));
+                    " is " + JsonKindName(item));
     }
-    out[i] = v[static_cast<size_t>(i)].get<float>();
+    if (const std::string error = NumberToFloat(item, out[i]); !error.empty()) {
+      return c.Fail("item " + std::to_string(i) + ": " + error);
+    }
   }
 }
 
@@ -79,7 +112,13 @@ std::string EnumKind(std::type_index type) {
 void ReadEnum(std::type_index type, int& out, const nlohmann::json& v, ReadContext& c) {
   const EnumInfo* info = Registry::FindEnum(type);
   if (v.is_number_integer()) {
-    out = v.get<int>();
+    // A number must name one of the values: the game switches on them.
+    int number = 0;
+    const bool known = NumberToInt(v, number).empty() &&
+                       (!info || std::any_of(info->values.begin(), info->values.end(),
+                                             [number](const auto& value) { return value.second == number; }));
+    if (!known) return c.Fail("the number " + v.dump() + " names no " + EnumKind(type) + " value");
+    out = number;
     return;
   }
   if (v.is_string() && info) {
@@ -89,7 +128,7 @@ void ReadEnum(std::type_index type, int& out, const nlohmann::json& v, ReadConte
     }
     std::string names;
     for (const auto& [n, value] : info->values) names += (names.empty() ? "" : ", ") + n;
-    return c.Fail("unknown " + info->name + " value " + v.dump() + " (one of: " + names + ")");
+    return c.Fail("unknown " + info->name + " value " + Bounded(v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + " (one of: " + names + ")");
   }
   c.Fail("expected a " + EnumKind(type) + " name or number, got " + JsonKindName(v));
 }

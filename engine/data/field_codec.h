@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -38,7 +39,19 @@ class CopyContext {
   virtual Tracked* Map(Tracked* original) const = 0;
 };
 
+// "the number 3", "the string \"abc\"", "a list"...; quoted values are cut to a bounded length.
 std::string JsonKindName(const nlohmann::json& value);
+
+// The one conversion of data-file numbers into game numbers: finite and within the type's range,
+// else an error message (empty on success).
+std::string NumberToFloat(const nlohmann::json& v, float& out);
+std::string NumberToInt(const nlohmann::json& v, int& out);
+
+// Inclusive bounds that a numeric field's values must keep (set in its registration).
+struct FieldRange {
+  double min;
+  double max;
+};
 
 // Anything without a codec of its own is a plain record registered with REGISTER_RECORD:
 // a JSON object of its fields.
@@ -76,8 +89,7 @@ template <>
 struct FieldCodec<float> {
   static std::string Kind() { return "float"; }
   static void Read(float& out, const nlohmann::json& v, ReadContext& c) {
-    if (!v.is_number()) return c.Fail("expected a number, got " + JsonKindName(v));
-    out = v.get<float>();
+    if (const std::string error = NumberToFloat(v, out); !error.empty()) c.Fail(error);
   }
   static void Copy(float& out, const float& in, const CopyContext&) { out = in; }
 };
@@ -231,14 +243,46 @@ template <> struct ArgumentTraits<GameObject*> {
   static GameObject* Get(const Argument& a) { return a.objectValue.Get(); }
 };
 
+// A value outside a field's range is refused (the field keeps its value), with the range named.
+void FailRange(ReadContext& context, const FieldRange& range, double value);
+
 template <class T>
 template <class V>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, V T::*member) {
+  return AddField(std::move(name), member, std::nullopt);
+}
+
+template <class T>
+template <class V>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, V T::*member, FieldRange range) {
+  static_assert(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>, "only number fields have a range");
+  return AddField(std::move(name), member, range);
+}
+
+template <class T>
+template <class V>
+TypeBuilder<T>& TypeBuilder<T>::AddField(std::string name, V T::*member, std::optional<FieldRange> range) {
   FieldInfo field;
   field.name = std::move(name);
   field.kind = FieldCodec<V>::Kind();
-  field.read = [member](void* owner, const nlohmann::json& value, ReadContext& context) {
-    FieldCodec<V>::Read(static_cast<T*>(owner)->*member, value, context);
+  field.read = [member, range](void* owner, const nlohmann::json& value, ReadContext& context) {
+    V& target = static_cast<T*>(owner)->*member;
+    if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+      if (range) {
+        V read = target;
+        const size_t errors = context.Errors().size();
+        FieldCodec<V>::Read(read, value, context);
+        if (context.Errors().size() != errors) return;
+        if (static_cast<double>(read) < range->min || static_cast<double>(read) > range->max) {
+          return FailRange(context, *range, static_cast<double>(read));
+        }
+        target = read;
+        return;
+      }
+    } else {
+      static_cast<void>(range);  // only number fields have one
+    }
+    FieldCodec<V>::Read(target, value, context);
   };
   field.copy = [member](void* target, const void* source, CopyContext& context) {
     FieldCodec<V>::Copy(static_cast<T*>(target)->*member, static_cast<const T*>(source)->*member, context);

@@ -1,10 +1,14 @@
 #include "engine/data/level_data.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/quoted.h"
+#include "engine/core/regular_file.h"
+#include "engine/data/json_text.h"
 #include "engine/data/registry.h"
 
 namespace dash {
@@ -411,33 +415,20 @@ class Builder : public ReadContext {
 
 const json* LevelData::ReadJson(const std::string& relativePath, std::string& error) {
   if (auto it = files.find(relativePath); it != files.end()) return &it->second;
+  // Level data names its files inside its own folder: no absolute paths, no way up.
+  const std::filesystem::path named(relativePath);
+  const bool escapes = relativePath.empty() || named.is_absolute() ||
+                       std::any_of(named.begin(), named.end(), [](const std::filesystem::path& part) { return part == ".."; });
+  if (escapes) {
+    error = Quoted(relativePath) + ": a level file is named by a path inside the level folder (" + directory + ")";
+    return nullptr;
+  }
   const std::string full = directory + "/" + relativePath;
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
-    error = full + ": cannot read the file";
-    return nullptr;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  try {
-    json parsed = json::parse(text, nullptr, true, true);
-    return &files.emplace(relativePath, std::move(parsed)).first->second;
-  } catch (const json::parse_error& e) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = e.what();
-    if (const size_t colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    error = full + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
-    return nullptr;
-  }
+  std::string text;
+  if (!ReadRegularFile(full, text, error)) return nullptr;
+  json parsed;
+  if (!ParseJsonText(text, full, parsed, error)) return nullptr;
+  return &files.emplace(relativePath, std::move(parsed)).first->second;
 }
 
 bool LevelData::Open(const std::string& dir, std::string& error) {
@@ -470,6 +461,30 @@ bool LevelData::Open(const std::string& dir, std::string& error) {
     return false;
   }
   return true;
+}
+
+std::string LevelData::Identity() const {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code code;
+  for (fs::recursive_directory_iterator it(directory, code), end; !code && it != end; it.increment(code)) {
+    if (it->is_regular_file(code)) names.push_back(fs::relative(it->path(), directory, code).generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](std::string_view bytes) {
+    for (const char ch : bytes) hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+  };
+  for (const std::string& name : names) {
+    std::string contents, error;
+    ReadRegularFile(directory + "/" + name, contents, error);
+    mix(name);
+    mix(std::string_view("\0", 1));
+    mix(contents);
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(hash));
+  return text;
 }
 
 std::string LevelData::SceneName(int buildIndex) const {

@@ -30,6 +30,9 @@ class LevelData : public SceneSource {
   // Reads `<directory>/build.json`. Returns false with a message when it is missing or malformed.
   bool Open(const std::string& directory, std::string& error);
   const std::string& Directory() const { return directory; }
+  // "fnv1a64:<hex>" over the names and contents of every regular file under the directory: two
+  // runs with the same identity played the same level data.
+  std::string Identity() const;
 
   int SceneCount() const override { return static_cast<int>(scenes.size()); }
   std::string SceneName(int buildIndex) const override;

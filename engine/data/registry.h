@@ -4,6 +4,7 @@
 //   REGISTER_COMPONENT(Spinner) {
 //     type.Field("speed", &Spinner::speed)        // degrees per second
 //         .Field("target", &Spinner::target)      // Ref<Transform>
+//         .Field("count", &Spinner::count, {0, 100}) // a number field with its range
 //         .Operation("Reverse", &Spinner::Reverse);
 //   }
 //
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -28,6 +30,7 @@ class Component;
 class GameObject;
 class ReadContext;
 class CopyContext;
+struct FieldRange;
 
 enum class ArgumentKind { None, Int, Float, Bool, String, Object };
 const char* ArgumentKindName(ArgumentKind kind);
@@ -111,6 +114,9 @@ class TypeBuilder {
 
   template <class V>
   TypeBuilder& Field(std::string name, V T::*member);
+  // A number field whose values must stay within `range` (a count that sizes an allocation).
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member, FieldRange range);
 
   template <class R>
   TypeBuilder& Operation(std::string name, R (T::*method)());
@@ -120,6 +126,9 @@ class TypeBuilder {
   TypeBuilder& Operation(std::string name, R (T::*method)(A));
 
  private:
+  template <class V>
+  TypeBuilder& AddField(std::string name, V T::*member, std::optional<FieldRange> range);
+
   TypeInfo& info;
 };
 
@@ -127,7 +136,9 @@ template <class T>
 bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
   constexpr bool isComponent = std::is_base_of_v<Component, T>;
   TypeInfo& info = Registry::Add(name, typeid(T), isComponent);
-  if constexpr (isComponent && !std::is_same_v<T, Component>) info.baseType = typeid(Component);
+  // Spelt as a type that depends on T: Component may still be incomplete where this is defined.
+  using ComponentBase = std::conditional_t<std::is_same_v<T, T>, Component, void>;
+  if constexpr (isComponent && !std::is_same_v<T, Component>) info.baseType = typeid(ComponentBase);
   if constexpr (isComponent && !std::is_same_v<T, Component> && !std::is_abstract_v<T> &&
                 std::is_default_constructible_v<T>) {
     info.create = [] { return std::unique_ptr<Component>(new T()); };

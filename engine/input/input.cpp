@@ -33,6 +33,7 @@ Input::Input(Engine& engine) : engine(engine) {
 
 void Input::Queue(const InputEvent& event) {
   if (event.synthetic) return;
+  if (queueListener) queueListener(event);
   queue.push_back(event);
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,16 @@ class Input : public EngineModule {
   bool KeyRelease(std::string_view name);
   // Feeders run at the start of each sample, in the order added; the module owns them.
   InputFeeder& AddFeeder(std::unique_ptr<InputFeeder> feeder);
+  // The first feeder of type T, or null.
+  template <class T>
+  T* GetFeeder() const {
+    for (const auto& f : feeders) {
+      if (auto* typed = dynamic_cast<T*>(f.get())) return typed;
+    }
+    return nullptr;
+  }
+  // Hears every event that is queued (the recorder of --record); null to stop.
+  void SetQueueListener(std::function<void(const InputEvent&)> listener) { queueListener = std::move(listener); }
   // Forgets every held finger, button and key (focus lost) and drops queued events.
   void Reset();
 
@@ -109,6 +120,7 @@ class Input : public EngineModule {
 
   Engine& engine;
   std::vector<InputEvent> queue;
+  std::function<void(const InputEvent&)> queueListener;
   std::vector<std::unique_ptr<InputFeeder>> feeders;
   std::vector<Touch> touches;
   std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};

@@ -1,14 +1,12 @@
 #include "engine/input/input_script.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/parse_number.h"
+#include "engine/core/quoted.h"
+#include "engine/core/regular_file.h"
 #include "engine/input/keys.h"
 
 namespace dash {
@@ -38,7 +36,7 @@ class LineParser {
   bool Number(const char* what, double& out) {
     const std::string_view word = NextWord(rest);
     if (word.empty()) return Fail(std::string("missing ") + what);
-    if (!ParseNumber(word, out)) return Fail("\"" + std::string(word) + "\" is not a number (" + what + ")");
+    if (!ParseNumber(word, out)) return Fail(Quoted(word) + " is not a number (" + what + ")");
     return true;
   }
   // A point in reference pixels, inside the reference screen.
@@ -56,7 +54,7 @@ class LineParser {
   }
   bool End(const char* usage) {
     if (Trim(rest).empty()) return true;
-    return Fail("unexpected \"" + std::string(Trim(rest)) + "\" (expected " + usage + ")");
+    return Fail("unexpected " + Quoted(Trim(rest)) + " (expected " + usage + ")");
   }
   std::string_view Rest() const { return Trim(rest); }
   bool Fail(std::string text) {
@@ -75,12 +73,12 @@ bool ParseLine(std::string_view line, double previousTime, ScriptStep& step, std
   std::string_view rest = line;
   const std::string_view timeWord = NextWord(rest);
   if (!ParseNumber(timeWord, time)) {
-    return p.Fail("\"" + std::string(timeWord) + "\" is not a time in seconds (lines are \"<seconds> <command> ...\")");
+    return p.Fail(Quoted(timeWord) + " is not a time in seconds (lines are \"<seconds> <command> ...\")");
   }
-  if (time < 0) return p.Fail("the time " + std::string(timeWord) + " is before the start of the run");
+  if (time < 0) return p.Fail("the time " + Bounded(timeWord) + " is before the start of the run");
   if (time < previousTime) {
     std::ostringstream text;
-    text << "the time " << timeWord << " goes back before the previous line's " << previousTime;
+    text << "the time " << Bounded(timeWord) << " goes back before the previous line's " << previousTime;
     return p.Fail(text.str());
   }
   step.time = time;
@@ -116,10 +114,10 @@ bool ParseLine(std::string_view line, double previousTime, ScriptStep& step, std
     const std::string name(args.Rest());
     if (name.empty()) return p.Fail("key needs a key name (for example \"space\" or \"a\")");
     step.key = KeyCodeFromName(name);
-    if (step.key < 0) return p.Fail("unknown key \"" + name + "\"");
+    if (step.key < 0) return p.Fail("unknown key " + Quoted(name));
     return true;
   }
-  return p.Fail("unknown command \"" + command + "\" (expected tap, down, move, up, drag or key)");
+  return p.Fail("unknown command " + Quoted(command) + " (expected tap, down, move, up, drag or key)");
 }
 
 }  // namespace
@@ -137,6 +135,11 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
     if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     line = Trim(line);
     if (line.empty()) continue;
+    if (out.steps.size() >= kMaxScriptSteps) {
+      error = std::string(file) + ":" + std::to_string(lineNumber) + ": more than " + std::to_string(kMaxScriptSteps) +
+              " steps in one script";
+      return false;
+    }
     ScriptStep step;
     step.line = lineNumber;
     std::string message;
@@ -151,14 +154,9 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
 }
 
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the script (" + std::strerror(errno) + ")";
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), path, out, error);
+  std::string text;
+  if (!ReadRegularFile(path, text, error)) return false;
+  return ParseInputScript(text, path, out, error);
 }
 
 }  // namespace dash

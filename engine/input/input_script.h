@@ -39,6 +39,8 @@ struct InputScript {
 };
 
 inline constexpr float kReferenceScreenWidth = 1080;
+// A script has at most this many steps (a real one has a few hundred): a bound on its memory.
+inline constexpr size_t kMaxScriptSteps = 1000000;
 inline constexpr float kReferenceScreenHeight = 1920;
 
 // Parses a whole script. On a bad line returns false with "FILE:LINE: message" in `error`.

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted.h"
 
 namespace dash {
 
@@ -16,7 +17,9 @@ void ScriptPlayer::Feed(Input& input, const Engine& engine) {
   const Vec2 scale = input.ScreenSize() / Vec2(kReferenceScreenWidth, kReferenceScreenHeight);
 
   // Gestures begun on earlier frames go on first, so that a tap's up lands one frame after its down.
-  for (size_t i = 0; i < gestures.size();) {
+  // Finished ones are dropped in one pass: many taps at one time must not cost a pass each.
+  size_t kept = 0;
+  for (size_t i = 0; i < gestures.size(); ++i) {
     Gesture& g = gestures[i];
     bool done = true;
     switch (g.kind) {
@@ -41,12 +44,9 @@ void ScriptPlayer::Feed(Input& input, const Engine& engine) {
         }
         break;
     }
-    if (done) {
-      gestures.erase(gestures.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
+    if (!done) gestures[kept++] = g;
   }
+  gestures.resize(kept);
 
   while (next < script.steps.size() && script.steps[next].time <= now + 1e-9) {
     Start(script.steps[next], input, scale);
@@ -64,7 +64,7 @@ void ScriptPlayer::Start(const ScriptStep& step, Input& input, Vec2 scale) {
     case ScriptCommand::TapElement: {
       Vec2 centre{0};
       if (!locator || !locator->LocateElement(step.element, centre)) {
-        Log::Error(script.file + ":" + std::to_string(step.line) + ": tap @" + step.element +
+        Log::Error(script.file + ":" + std::to_string(step.line) + ": tap @" + Bounded(step.element) +
                    ": no active interface element of that name; the tap is skipped");
         break;
       }

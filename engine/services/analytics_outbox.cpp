@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 
 namespace dash {
 
@@ -65,8 +69,15 @@ void AnalyticsOutbox::Run() {
 
     std::string error;
     if (!file && !failed) {
-      file = std::fopen(filePath.c_str(), "a");
-      if (!file) error = "cannot open \"" + filePath + "\": " + std::strerror(errno);
+      // Appended to, and only if it is a regular file (a FIFO would block the writer for good).
+      const int fd = OpenRegularFile(filePath, O_WRONLY | O_APPEND | O_CREAT, error);
+      if (fd >= 0) {
+        file = ::fdopen(fd, "a");
+        if (!file) {
+          error = "cannot open \"" + filePath + "\": " + std::strerror(errno);
+          ::close(fd);
+        }
+      }
     }
     if (file) {
       for (const std::string& text : batch) {

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/regular_file.h"
+
 namespace dash {
 namespace {
 
@@ -22,33 +24,9 @@ std::string FolderOf(const std::string& path) {
 class PosixFileSystem final : public FileSystem {
  public:
   ReadStatus ReadFile(const std::string& path, std::string& contents, std::string& error) override {
-    contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT) return ReadStatus::Missing;
-      error = Describe("cannot open", path, errno);
-      return ReadStatus::Failed;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
-      ::close(fd);
-      error = "\"" + path + "\" is not a regular file";
-      return ReadStatus::Failed;
-    }
-    char buffer[4096];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        error = Describe("cannot read", path, errno);
-        ::close(fd);
-        return ReadStatus::Failed;
-      }
-      if (got == 0) break;
-      contents.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
+    bool missing = false;
+    if (ReadRegularFile(path, contents, error, &missing)) return ReadStatus::Ok;
+    return missing ? ReadStatus::Missing : ReadStatus::Failed;
   }
 
   bool Exists(const std::string& path) override {
@@ -71,7 +49,11 @@ class PosixFileSystem final : public FileSystem {
   }
 
   int OpenForWrite(const std::string& path, std::string& error) override {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Always a new file of our own: a link planted at the name is neither followed nor written
+    // through. What is left at the name (a temporary file of a killed run, a planted link) is
+    // removed first; if something takes the name again in between, the open fails safely.
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) error = Describe("cannot create", path, errno);
     return fd;
   }

@@ -17,10 +17,12 @@ class FileSystem {
 
   virtual ~FileSystem() = default;
 
+  // Reads a regular file; anything else at the path (a folder, a FIFO, a device) is Failed.
   virtual ReadStatus ReadFile(const std::string& path, std::string& contents, std::string& error) = 0;
   virtual bool Exists(const std::string& path) = 0;
   virtual bool CreateDirectories(const std::string& path, std::string& error) = 0;
-  // Creates or truncates `path` for writing; returns a handle, or -1 with an error.
+  // Creates `path` anew for writing (whatever was at the name is replaced, a link is not followed);
+  // returns a handle, or -1 with an error.
   virtual int OpenForWrite(const std::string& path, std::string& error) = 0;
   virtual bool Write(int handle, const char* data, size_t size, std::string& error) = 0;
   // Flushes the file's data to the disk (fsync).

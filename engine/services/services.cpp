@@ -14,11 +14,13 @@
 
 namespace dash {
 
-std::string InstallServices(Engine& engine, const std::string& dataDirOption, FileSystem* fs) {
+std::string InstallServices(Engine& engine, const std::string& dataDirOption, FileSystem* fs, bool memoryOnly) {
   FileSystem& files = fs ? *fs : RealFileSystem();
-  std::string dataDir = ResolveDataDir(dataDirOption);
+  std::string dataDir = memoryOnly ? std::string() : ResolveDataDir(dataDirOption);
   std::string error;
-  if (dataDir.empty()) {
+  if (memoryOnly) {
+    // Nothing to report: the caller asked for no data dir.
+  } else if (dataDir.empty()) {
     Log::Error("services: there is no data dir (no --data-dir, $XDG_DATA_HOME or $HOME); settings and "
                "analytics are kept in memory only");
   } else if (!files.CreateDirectories(dataDir, error)) {

@@ -14,6 +14,8 @@ class FileSystem;
 // `dataDirOption` is the --data-dir value (empty: the default place). The folder is created when
 // missing; when it cannot be, one error is logged and the services keep their state in memory.
 // Returns the data dir in use (empty when none).
-std::string InstallServices(Engine& engine, const std::string& dataDirOption, FileSystem* fs = nullptr);
+// `memoryOnly` uses no data dir at all (a replay must not touch the player's saves).
+std::string InstallServices(Engine& engine, const std::string& dataDirOption, FileSystem* fs = nullptr,
+                            bool memoryOnly = false);
 
 }  // namespace dash

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted.h"
 #include "engine/services/file_system.h"
 
 namespace dash {
@@ -27,7 +28,7 @@ std::string Parse(const std::string& text, std::map<std::string, int, std::less<
       const int64_t v = value.get<int64_t>();
       fits = v >= INT_MIN && v <= INT_MAX;
     }
-    if (!fits) return "the value of \"" + it.key() + "\" is not a 32-bit integer";
+    if (!fits) return "the value of " + Quoted(it.key()) + " is not a 32-bit integer";
     out[it.key()] = value.get<int>();
   }
   return {};

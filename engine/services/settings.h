@@ -34,6 +34,11 @@ class Settings : public EngineModule {
   // Each call writes the file and a "settings" trace line, also when the value is unchanged.
   void SetInt(std::string_view key, int value);
   void DeleteKey(std::string_view key);
+  // Every value (a recording of the run keeps them).
+  const std::map<std::string, int, std::less<>>& Values() const { return values; }
+  // Replaces every value at once, without writing the file or the trace (a replayed run starts
+  // from the recorded values).
+  void Restore(std::map<std::string, int, std::less<>> recorded) { values = std::move(recorded); }
 
   // Where the values are kept; empty when only in memory.
   const std::string& FilePath() const { return filePath; }

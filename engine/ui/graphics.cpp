@@ -39,7 +39,7 @@ REGISTER_ENUM(TextAlignment, "TextAlignment",
 REGISTER_COMPONENT(Text) {
   type.Base<Graphic>()
       .Field("text", &Text::text)
-      .Field("fontSize", &Text::fontSize)
+      .Field("fontSize", &Text::fontSize, {1, 1000})
       .Field("alignment", &Text::alignment)
       .Field("font", &Text::font)
       .Operation("SetText", &Text::SetText);

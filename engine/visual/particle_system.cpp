@@ -46,7 +46,7 @@ void ParticleSystem::Update() {
 }
 
 REGISTER_COMPONENT(ParticleSystem) {
-  type.Field("burstCount", &ParticleSystem::burstCount)
+  type.Field("burstCount", &ParticleSystem::burstCount, {0, 10000})
       .Field("lifetime", &ParticleSystem::lifetime)
       .Field("speed", &ParticleSystem::speed)
       .Field("spreadDegrees", &ParticleSystem::spreadDegrees)

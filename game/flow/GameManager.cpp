@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -18,6 +19,11 @@
 namespace dash {
 
 using Kind = Globals::miniGame;
+
+namespace {
+// Far beyond any real play (one draw per level won), and far below INT_MAX.
+constexpr int kHighestSavedLevelNumber = 1000000000;
+}  // namespace
 
 void GameManager::Awake() {
   Engine& engine = GetEngine();
@@ -49,7 +55,16 @@ void GameManager::Awake() {
   } else {
     Globals::LoadedLevel = engine.ActiveSceneIndex();
   }
-  if (settings.HasKey("lastLevelFakeName")) Globals::RandomLevelFakeName = settings.GetInt("lastLevelFakeName", 0);
+  if (settings.HasKey("lastLevelFakeName")) {
+    // Every random draw adds one to the shown number: a damaged or edited file must not bring it
+    // near the end of the int range, where the next draw would overflow.
+    const int saved = settings.GetInt("lastLevelFakeName", 0);
+    Globals::RandomLevelFakeName = std::clamp(saved, 0, kHighestSavedLevelNumber);
+    if (saved != Globals::RandomLevelFakeName) {
+      Log::Error("the saved level number " + std::to_string(saved) + " is out of range; using " +
+                 std::to_string(Globals::RandomLevelFakeName));
+    }
+  }
   Globals::hasCheckedSavedLevelLogic = true;
 }
 

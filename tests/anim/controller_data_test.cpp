@@ -199,22 +199,27 @@ TEST_F(ControllerFiles, AnimatorLoadsItsControllerAndClipFiles) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(ControllerFiles, BrokenControllerIsReportedOnceAndLeavesAnimatorsInert) {
-  Write("build.json", R"({"scenes": ["scenes/one.json"]})");
-  Write("scenes/one.json", R"({"objects": [
-    {"name": "A", "components": [{"type": "Animator", "controller": "anim/broken.json"}]},
-    {"name": "B", "components": [{"type": "Animator", "controller": "anim/broken.json"}]},
-    {"name": "C", "components": [{"type": "Animator", "controller": "anim/missing.json"}]}
-  ]})");
-  Write("anim/broken.json", R"({"states": [{"name": "idle", "clip": "nothing"}]})");
-  Open();
-  EXPECT_EQ(ErrorsMentioning("broken.json: states[0].clip: no clip named \"nothing\""), 1);
-  EXPECT_EQ(ErrorsMentioning("missing.json"), 1);
-  auto* a = engine.FindByName("A")->GetComponent<Animator>();
-  a->SetTrigger("run");
-  a->Play("idle");
-  Step(5);
-  EXPECT_EQ(a->GetCurrentStateName(), "");
+// A scene is not entered with a controller that cannot be read: it would start with animators that
+// never move. Every controller it names is read before it is entered, and a broken one once.
+TEST_F(ControllerFiles, BrokenControllerKeepsTheSceneOut) {
+  for (const char* broken : {"anim/broken.json", "anim/missing.json"}) {
+    Write("build.json", R"({"scenes": ["scenes/one.json"]})");
+    Write("scenes/one.json", std::string(R"({"objects": [
+      {"name": "A", "components": [{"type": "Animator", "controller": "anim/fine.json"}]},
+      {"name": "B", "components": [{"type": "Animator", "controller": ")") + broken + R"("}]}
+    ]})");
+    Write("anim/fine.json", R"({"states": [{"name": "idle"}]})");
+    Write("anim/broken.json", R"({"states": [{"name": "idle", "clip": "nothing"}]})");
+    std::string error;
+    ASSERT_TRUE(levels.Open(TempDir().string(), error)) << error;
+    engine.SetSceneSource(&levels);
+    EXPECT_FALSE(engine.LoadSceneNow(0, error));
+    EXPECT_NE(error.find("the animator of \"B\" has no controller"), std::string::npos) << error;
+    EXPECT_NE(error.find(broken), std::string::npos) << error;
+    EXPECT_EQ(engine.FindByName("B"), nullptr);
+    EXPECT_FALSE(engine.LoadSceneNow(0, error));  // the failure is kept, not read again
+    EXPECT_EQ(ErrorsMentioning(broken), 1);
+  }
 }
 
 }  // namespace

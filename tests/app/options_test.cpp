@@ -45,7 +45,7 @@ TEST(Options, ReadsEveryFlag) {
 
 TEST(Options, BadUsageSaysWhatIsWrong) {
   const struct {
-    const char* line;
+    std::string line;
     const char* message;
   } cases[] = {
       {"--bogus", "unknown option --bogus"},
@@ -64,12 +64,20 @@ TEST(Options, BadUsageSaysWhatIsWrong) {
       {"--headless=yes", "--headless takes no value"},
       {"--trace=", "--trace needs a file or -"},
       {"--headless --screenshot a.png", "--screenshot needs the window"},
+      {"--replay r.rec --script s.txt", "--replay takes its input, seed and start scene from the recording; leave out --script"},
+      {"--replay r.rec --autoplay", "leave out --autoplay"},
+      {"--replay r.rec --seed 3", "leave out --seed"},
+      {"--replay r.rec --scene 1", "leave out --scene"},
+      {"--replay r.rec --record s.rec", "leave out --record"},
+      {"--record=", "--record needs a file"},
+      {"--seconds " + std::string(5000, '9'), "got \"99999"},
   };
   for (const auto& c : cases) {
     ProgramOptions o;
     std::string error;
     EXPECT_FALSE(ParseOptions(Split(c.line), o, error)) << c.line;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " gave: " << error;
+    EXPECT_LT(error.size(), 300u) << c.line;  // a huge argument is not quoted whole
   }
 }
 

@@ -161,7 +161,7 @@ TEST_F(TestWorld, ProgramStopsOnABadScriptBeforeRunning) {
   options.scriptFile = (TempDir() / "missing.txt").string();
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunHeadless(options), kExitUsage);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("missing.txt: cannot read the script"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("missing.txt: cannot read the file"), std::string::npos);
 }
 
 }  // namespace

@@ -190,6 +190,29 @@ TEST_F(SettingsWorld, ValuesSurviveIntoAFreshInstanceAsOneJsonObject) {
   EXPECT_FALSE(second.HasKey("StartLoadingRandomLevels"));
 }
 
+// Whatever is found at the temporary name (a leftover of a killed run, a link planted to redirect
+// the write) is replaced by a new file of our own: nothing is written through a link.
+TEST_F(SettingsWorld, TheSaveNeverWritesThroughWhatIsAtTheTemporaryName) {
+  fs::create_directories(dataDir);
+  const fs::path target = TempDir() / "elsewhere.txt";
+  const std::string temporary = TemporaryPathFor(SettingsFile().string());
+  for (const bool planted : {true, false}) {
+    SCOPED_TRACE(planted ? "a planted link" : "a leftover file");
+    WriteText(target, "keep");
+    if (planted) {
+      fs::create_symlink(target, temporary);
+    } else {
+      WriteText(temporary, "{\"lastLevel\": 9");
+    }
+    Settings settings(engine, dataDir);
+    settings.SetInt("lastLevel", 4);
+    EXPECT_EQ(ReadText(target), "keep");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SettingsFile())));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+    EXPECT_EQ(Settings(engine, dataDir).GetInt("lastLevel"), 4);
+  }
+}
+
 TEST_F(SettingsWorld, EveryWriteLeavesATraceLine) {
   Settings settings(engine, dataDir);
   settings.SetInt("vibration", 1);

@@ -1,0 +1,95 @@
+#include "engine/data/json_text.h"
+
+#include "engine/core/quoted.h"
+
+namespace dash {
+namespace {
+
+struct Place {
+  size_t line = 1, column = 1;
+};
+
+Place PlaceOf(std::string_view text, size_t offset) {
+  Place place;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++place.line;
+      place.column = 1;
+    } else {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
+std::string Located(const std::string& file, std::string_view text, size_t offset, const std::string& reason) {
+  const Place p = PlaceOf(text, offset);
+  return file + ": line " + std::to_string(p.line) + ", column " + std::to_string(p.column) + ": " + reason;
+}
+
+// The offset of the first bracket that opens nesting level `limit` + 1, or npos. Strings and
+// comments are skipped as the parser skips them; anything malformed is left to the parser.
+size_t TooDeepAt(std::string_view text, int limit) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+    } else if (ch == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (ch == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const size_t end = text.find("*/", i + 2);
+      if (end == std::string_view::npos) return std::string_view::npos;
+      i = end + 1;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > limit) return i;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The parser's own words without its "[json.exception...] parse error at line L, column C: " prefix.
+std::string Reason(const char* what) {
+  std::string_view text = what;
+  if (text.rfind("[json.exception.", 0) == 0) {
+    if (const size_t end = text.find("] "); end != std::string_view::npos) text.remove_prefix(end + 2);
+  }
+  if (text.rfind("parse error", 0) == 0) {
+    if (const size_t colon = text.find(": "); colon != std::string_view::npos) text.remove_prefix(colon + 2);
+  }
+  return Bounded(text, 200);
+}
+
+}  // namespace
+
+bool ParseJsonText(std::string_view text, const std::string& file, nlohmann::json& out, std::string& error) {
+  if (const size_t at = TooDeepAt(text, kMaxJsonDepth); at != std::string_view::npos) {
+    error = Located(file, text, at, "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    return false;
+  }
+  try {
+    out = nlohmann::json::parse(text, nullptr, true, true);
+    return true;
+  } catch (const nlohmann::json::parse_error& e) {
+    // `byte` is one past the character that stopped the parser.
+    error = Located(file, text, e.byte > 0 ? e.byte - 1 : 0, Reason(e.what()));
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number beyond the range of a double: the parser names the literal but not its place.
+    std::string reason = Reason(e.what());
+    size_t at = std::string_view::npos;
+    if (const size_t open = reason.find('\''); open != std::string::npos) {
+      const size_t close = reason.find('\'', open + 1);
+      if (close != std::string::npos && close > open + 1) at = text.find(reason.substr(open + 1, close - open - 1));
+    }
+    error = at == std::string_view::npos ? file + ": " + reason : Located(file, text, at, reason);
+  } catch (const nlohmann::json::exception& e) {
+    error = file + ": " + Reason(e.what());
+  }
+  return false;
+}
+
+}  // namespace dash
