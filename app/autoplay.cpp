@@ -13,6 +13,7 @@ GameObject* Autoplayer::PressableControl(Vec2& centre) const {
     if (!object || !object->ActiveInHierarchy()) continue;
     const Selectable* control = object->GetComponent<Selectable>();
     if (!control || !control->IsActiveAndEnabled() || !control->IsInteractable()) continue;
+    if (buttons.Claims(*object)) continue;  // an obstacle's button: its skill decides
     const Vec2 at = nodes[i].rect.Center();
     // Only what is on top there counts: a control under a covering panel is not seen.
     GameObject* hit = ui.Raycast(at);
@@ -34,8 +35,10 @@ void Autoplayer::Feed(Input& input, const Engine& engine) {
     restUntil = now + kPauseSeconds;
     return;
   }
-  if (balance.Feed(input, engine)) return;
-  if (swing.Feed(input, engine)) return;
+  if (balance.Feed(input, engine) || gate.Feed(input, engine) || buttons.Feed(input, engine) ||
+      climb.Feed(input, engine) || swing.Feed(input, engine)) {
+    return;
+  }
   if (now < restUntil) return;
   Vec2 centre;
   GameObject* control = PressableControl(centre);

@@ -2,12 +2,16 @@
 // the screen — and acts only through synthesized touches: a control that has been visible and free
 // to press for a human moment is tapped at its centre. It never reads the game's state. Each
 // obstacle's skill lives in a file of its own beside this one and takes over the finger while its
-// obstacle is on screen (the pipe: drag_balance_skill.h; the swings: swing_skill.h).
+// obstacle is on screen (the pipe: drag_balance_skill.h; the timing gates: timing_gate_skill.h;
+// the timed buttons: timed_button_skill.h; the rock wall: rock_climb_skill.h; the swings: swing_skill.h).
 #pragma once
 
 #include <cstdint>
 
 #include "app/drag_balance_skill.h"
+#include "app/rock_climb_skill.h"
+#include "app/timed_button_skill.h"
+#include "app/timing_gate_skill.h"
 #include "app/swing_skill.h"
 #include "engine/core/math.h"
 #include "engine/core/tracked.h"
@@ -25,7 +29,9 @@ class Autoplayer : public InputFeeder {
 
   // `missChance` (0 to 1) is the share of skill moves it gets wrong; the menus are never missed.
   // `seed` drives its own misses (the game's random source is left alone).
-  Autoplayer(UiSystem& ui, float missChance, uint64_t seed = 1) : ui(ui), balance(ui, missChance, seed), swing(ui, missChance, seed) {}
+  Autoplayer(UiSystem& ui, float missChance, uint64_t seed = 1)
+      : ui(ui), balance(ui, missChance, seed), gate(ui, missChance, seed + 1), buttons(ui, missChance, seed + 2),
+        climb(missChance, seed + 3), swing(ui, missChance, seed + 4) {}
 
   void Feed(Input& input, const Engine& engine) override;
   int Taps() const { return taps; }
@@ -36,6 +42,9 @@ class Autoplayer : public InputFeeder {
 
   UiSystem& ui;
   DragBalanceSkill balance;
+  TimingGateSkill gate;
+  TimedButtonSkill buttons;
+  RockClimbSkill climb;
   SwingSkill swing;
   Ref<GameObject> seen;     // the control being looked at
   double seenSince = 0;

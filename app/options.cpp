@@ -13,9 +13,11 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --headless            run the frame loop without a window (exactly 1/60 s per frame)
   --autoplay            let the built-in player play: it looks at the interface on the screen
                         and taps what a player would (begin, retry, next); in the pipe it drags
-                        left and right to keep the runner on it
+                        left and right to keep the runner on it; it stops a timing arrow over
+                        the green zone and presses a timed button while its timer runs
   --autoplay-miss P     with --autoplay, miss a skill move with probability P (0 to 1): in the
-                        pipe it lets the balance go for that crossing
+                        pipe it lets the balance go for that crossing; it stops an arrow over a
+                        red zone, or lets a button's timer run out
   --script FILE         feed timed input from FILE (lines "<seconds> tap|down|move|up <x> <y>",
                         "<seconds> tap @Name", "<seconds> drag <x1> <y1> <x2> <y2> <duration>",
                         "<seconds> key <name>", "#" comments)
@@ -42,9 +44,14 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --at S                when to take the screenshot, in seconds (default 0: the first frame)
   --width W             window width in pixels (default 540)
   --height H            window height in pixels (default 960)
-  --fullscreen          open the window full screen
+  --fullscreen          open the window full screen (F11 switches in the window)
+  --msaa N              multisample anti-aliasing with N samples per pixel: 0 (off), 2, 4 or 8
+                        (default 4; without driver support the window has none)
+  --fps                 print frames per second and the 99th percentile of frame times to
+                        stderr once a second, and a summary at the end (windowed runs only)
   --help                show this text
 
+In the window: Escape quits, R restarts the level, F11 switches full screen.
 A headless run without --seconds or --frames goes on until the game quits.
 Exit codes: 0 done, 2 bad usage, 3 bad level data.
 )";
@@ -119,6 +126,9 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
     } else if (flag == "--fullscreen") {
       if (!noValue()) return false;
       o.fullscreen = true;
+    } else if (flag == "--fps") {
+      if (!noValue()) return false;
+      o.fps = true;
     } else if (flag == "--autoplay-miss") {
       if (!number(d, 0, 1, false, "a probability from 0 to 1")) return false;
       o.autoplayMiss = static_cast<float>(d);
@@ -146,6 +156,12 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
     } else if (flag == "--seed") {
       if (!integer(n, 0, INT64_MAX, "a seed (0 or more)")) return false;
       o.seed = static_cast<uint64_t>(n);
+    } else if (flag == "--msaa") {
+      if (!integer(n, 0, 8, "0, 2, 4 or 8") || (n != 0 && n != 2 && n != 4 && n != 8)) {
+        if (error.empty()) error = flag + " needs 0, 2, 4 or 8, got \"" + std::to_string(n) + "\"";
+        return false;
+      }
+      o.msaa = static_cast<int>(n);
     } else if (flag == "--width" || flag == "--height") {
       if (!integer(n, 64, 16384, "a size in pixels (64 to 16384)")) return false;
       (flag == "--width" ? o.width : o.height) = static_cast<int>(n);
@@ -162,6 +178,10 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
   }
   if (missGiven && !o.autoplay) {
     error = "--autoplay-miss needs --autoplay";
+    return false;
+  }
+  if (o.fps && o.headless) {
+    error = "--fps needs the window (leave out --headless)";
     return false;
   }
   if (!o.replayFile.empty()) {

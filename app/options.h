@@ -27,6 +27,8 @@ struct ProgramOptions {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
+  bool fps = false;
+  int msaa = 4;                   // samples per pixel asked of the window (0: none)               // print frame rates to stderr (windowed runs)
   bool help = false;
 };
 

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/window_keys.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
 #include "engine/input/input.h"
 #include "engine/render/frame_pacer.h"
+#include "engine/render/frame_stats.h"
 #include "engine/render/platform.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
@@ -51,7 +53,7 @@ int RunWindowed(const ProgramOptions& options) {
 
   Platform platform;
   std::string error;
-  if (!platform.Init(WindowSettings{"dashcourse", options.width, options.height, options.fullscreen}, error)) {
+  if (!platform.Init(WindowSettings{"dashcourse", options.width, options.height, options.fullscreen, options.msaa}, error)) {
     std::fprintf(stderr,
                  "dashcourse: %s\n(a window needs a display: without one, run with --headless, under xvfb-run, "
                  "or with SDL_VIDEODRIVER=offscreen)\n",
@@ -63,6 +65,7 @@ int RunWindowed(const ProgramOptions& options) {
     std::fprintf(stderr, "dashcourse: cannot start the renderer: %s\n", error.c_str());
     return kExitUsage;
   }
+  engine.AddModule(std::make_unique<WindowKeys>());
   RenderModule& drawing = engine.AddModule(std::make_unique<RenderModule>(&renderer));
   Vibration* vibration = engine.GetModule<Vibration>();
   if (vibration) vibration->SetRumbleOutput(&platform.Rumble());
@@ -74,6 +77,7 @@ int RunWindowed(const ProgramOptions& options) {
   int appliedRate = 0;
   bool rateApplied = false, vsync = false;
   int fastFrames = 0;
+  FrameStats stats;
   for (int64_t frame = 0; !RunComplete(engine, options, frame); ++frame) {
     const int rate = engine.TargetFrameRate();
     if (!rateApplied || rate != appliedRate) {
@@ -86,10 +90,17 @@ int RunWindowed(const ProgramOptions& options) {
     }
     // A replay takes its input and time steps from the recording, and keeps its screen size.
     const bool replay = Replaying(engine);
-    const float realSeconds = FrameSeconds(engine, pacer.Tick());
+    const float tick = pacer.Tick();
+    const float realSeconds = FrameSeconds(engine, tick);
+    if (options.fps && frame > 0) {
+      stats.Add(tick);
+      if (stats.PeriodSeconds() >= 1) std::fprintf(stderr, "dashcourse: %s\n", stats.TakePeriod().c_str());
+    }
     platform.NewFrame(replay ? nullptr : input);
     if (platform.CloseRequested()) break;
-    if (!replay) engine.SetScreenSize(platform.DrawableSize());
+    const Rect viewport = platform.Viewport();
+    if (!replay) engine.SetScreenSize(viewport.size);
+    drawing.SetViewport(viewport, platform.DrawableSize());
     engine.Frame(realSeconds);
     if (const int code = RunStopped(engine, frame + 1); code >= 0) {
       exitCode = code;
@@ -97,7 +108,7 @@ int RunWindowed(const ProgramOptions& options) {
     }
     if (screenshotDue && engine.GetTime().unscaledTime + 1e-9 >= options.screenshotAt) {
       screenshotDue = false;
-      if (!TakeScreenshot(renderer, engine.ScreenSize(), options.screenshotFile)) exitCode = kExitUsage;
+      if (!TakeScreenshot(renderer, platform.DrawableSize(), options.screenshotFile)) exitCode = kExitUsage;
     }
     platform.Present();
     if (vsync) {
@@ -110,6 +121,7 @@ int RunWindowed(const ProgramOptions& options) {
     Log::Error("screenshot " + options.screenshotFile + ": the run ended before --at " + std::to_string(options.screenshotAt) + " s");
   }
 
+  if (options.fps) std::fprintf(stderr, "dashcourse: %s\n", stats.Summary().c_str());
   if (vibration) vibration->SetRumbleOutput(nullptr);
   drawing.SetRenderer(nullptr);
   renderer.Shutdown();

@@ -7,7 +7,7 @@ build=${1:-$root/build}
 shift || true
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev libbullet-dev
-  libglm-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core libstb-dev
+  libglm-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core fonts-league-spartan libstb-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libegl-mesa0)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
-// Finds a font file for a family name through fontconfig ("DejaVu Sans" is the game's default).
-// fontconfig always offers its best match, so a family that is not installed falls back to
-// another installed font rather than to nothing.
+// Finds a font file for a family name through fontconfig. The game's default is League Spartan
+// Bold (Debian's fonts-league-spartan, a free display face that reads well large and small),
+// with DejaVu Sans Bold as the fallback when it is not installed. fontconfig always offers its
+// best match, so a family that is not installed falls back to another installed font rather
+// than to nothing.
 #pragma once
 
 #include <string>
@@ -8,7 +10,8 @@
 
 namespace dash {
 
-inline constexpr std::string_view kDefaultFontFamily = "DejaVu Sans";
+// A fontconfig pattern: families in order of preference, then the weight.
+inline constexpr std::string_view kDefaultFontFamily = "League Spartan,DejaVu Sans:bold";
 
 // The path of the best font file for `family` (empty: the default family), or empty when
 // fontconfig knows no font at all.

@@ -5,8 +5,8 @@
 namespace dash {
 namespace {
 
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kRings = 12;     // pole to pole of a sphere
+constexpr int kSegments = 12;  // around the Y axis (a multiple of 4, so the extents are exact)
+constexpr int kRings = 8;      // pole to pole of a sphere
 
 void AddFace(MeshData& mesh, Vec3 normal, Vec3 u, Vec3 v) {
   const auto base = static_cast<uint32_t>(mesh.vertices.size());

@@ -3,8 +3,12 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/canvas_viewport.h"
 
 namespace dash {
 
@@ -21,6 +25,44 @@ bool Platform::Init(const WindowSettings& settings, std::string& error) {
   // Controllers are optional: without the subsystem the game simply has no rumble.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("no game controllers: ") + SDL_GetError());
 
+  // Multisampled where the driver offers it; a plain framebuffer otherwise.
+  if (!CreateWindowAndContext(settings, settings.samples, error)) {
+    if (settings.samples <= 1) {
+      Shutdown();
+      return false;
+    }
+    Log::Info("no multisampled window (" + error + "); trying without");
+    if (!CreateWindowAndContext(settings, 0, error)) {
+      Shutdown();
+      return false;
+    }
+  }
+  if (epoxy_gl_version() < 33) {
+    error = "the OpenGL context is older than 3.3";
+    Shutdown();
+    return false;
+  }
+  int buffers = 0, got = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
+  samples = buffers > 0 && got > 1 ? got : 1;
+  if (samples > 1) glEnable(GL_MULTISAMPLE);
+  Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(samples) +
+            (samples == 1 ? " sample" : " samples") + " per pixel");
+  OpenFirstController();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  translator.SetWindowSize(Vec2(w, h), DrawableSize(), Viewport());
+  return true;
+}
+
+bool Platform::CreateWindowAndContext(const WindowSettings& settings, int wantedSamples, std::string& error) {
+  if (context) SDL_GL_DeleteContext(context);
+  if (window) SDL_DestroyWindow(window);
+  context = nullptr;
+  window = nullptr;
+  SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -29,35 +71,65 @@ bool Platform::Init(const WindowSettings& settings, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, wantedSamples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, wantedSamples > 1 ? wantedSamples : 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                            settings.height, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = settings.width, h = settings.height;
+  windowedX = windowedY = SDL_WINDOWPOS_CENTERED;
+  windowedW = settings.width;
+  windowedH = settings.height;
+  if (settings.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The window itself covers the display: without a window manager nothing else would resize it.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) {
+      flags |= SDL_WINDOW_BORDERLESS;
+      x = display.x;
+      y = display.y;
+      w = display.w;
+      h = display.h;
+    }
+  }
+  window = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
-    Shutdown();
     return false;
   }
   context = SDL_GL_CreateContext(window);
   if (!context) {
     error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-    Shutdown();
+    SDL_DestroyWindow(window);
+    window = nullptr;
     return false;
   }
-  if (epoxy_gl_version() < 33) {
-    error = "the OpenGL context is older than 3.3";
-    Shutdown();
-    return false;
-  }
-  Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  OpenFirstController();
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  const Vec2 pixels = DrawableSize();
-  translator.SetWindowSize(Vec2(w, h), pixels);
   return true;
+}
+
+bool Platform::Fullscreen() const {
+  return window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Platform::SetFullscreen(bool fullscreen) {
+  if (!window || fullscreen == Fullscreen()) return;
+  if (fullscreen) {
+    SDL_GetWindowPosition(window, &windowedX, &windowedY);
+    SDL_GetWindowSize(window, &windowedW, &windowedH);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) == 0) {
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, display.x, display.y);
+      SDL_SetWindowSize(window, display.w, display.h);
+    }
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      Log::Info(std::string("full screen: ") + SDL_GetError());
+    }
+  } else {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowedW, windowedH);
+    SDL_SetWindowPosition(window, windowedX, windowedY);
+  }
 }
 
 void Platform::OpenFirstController() {
@@ -75,7 +147,7 @@ void Platform::OpenFirstController() {
 void Platform::NewFrame(Input* input) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  translator.SetWindowSize(Vec2(w, h), DrawableSize());
+  translator.SetWindowSize(Vec2(w, h), DrawableSize(), Viewport());
   SDL_Event event;
   InputEvent translated;
   while (SDL_PollEvent(&event)) {
@@ -91,6 +163,14 @@ void Platform::NewFrame(Input* input) {
           translator.Reset();
         }
         continue;
+      case SDL_KEYDOWN:
+        // F11 is the window's own key (the game sees it as well).
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+          SetFullscreen(!Fullscreen());
+          SDL_GetWindowSize(window, &w, &h);
+          translator.SetWindowSize(Vec2(w, h), DrawableSize(), Viewport());
+        }
+        break;
       case SDL_CONTROLLERDEVICEADDED:
         OpenFirstController();
         continue;
@@ -126,6 +206,8 @@ Vec2 Platform::DrawableSize() const {
   SDL_GL_GetDrawableSize(window, &w, &h);
   return Vec2(std::max(w, 1), std::max(h, 1));
 }
+
+Rect Platform::Viewport() const { return PortraitViewport(DrawableSize()); }
 
 bool Platform::SetVsync(bool vsync) { return SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0; }
 

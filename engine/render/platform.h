@@ -3,7 +3,13 @@
 // controller that rumbles. It draws nothing itself; the renderer (renderer.h) does.
 //
 // Surface: Init, NewFrame (pump events), Present (swap), Shutdown. Sizes are reported in drawable
-// pixels, which is what the engine's screen size and the renderer's viewport use.
+// pixels. The game's picture is the portrait viewport within the drawable (canvas_viewport.h):
+// the engine's screen size is the viewport's size and pointer positions are relative to it.
+//
+// The context asks for the multisampling of the settings (4x by default) and falls back to none
+// when the driver offers none.
+// Full screen (--fullscreen, F11) covers the display's bounds itself, so that it fills the screen
+// also when no window manager is there to do it.
 #pragma once
 
 #include <string>
@@ -11,6 +17,7 @@
 #include "engine/core/math.h"
 #include "engine/render/sdl_events.h"
 #include "engine/render/sdl_rumble.h"
+#include "engine/ui/rect.h"
 
 struct SDL_Window;
 
@@ -23,6 +30,7 @@ struct WindowSettings {
   int width = 540;   // window points
   int height = 960;
   bool fullscreen = false;
+  int samples = 4;  // multisampling asked for (0 or 1: none)
 };
 
 class Platform {
@@ -42,17 +50,27 @@ class Platform {
 
   bool CloseRequested() const { return closeRequested; }
   Vec2 DrawableSize() const;
+  // The picture's rectangle in drawable pixels: the centred portrait area.
+  Rect Viewport() const;
+  // Samples per pixel of the window's framebuffer (1 without multisampling).
+  int Samples() const { return samples; }
+  bool Fullscreen() const;
+  // Full screen on the display the window is on, or back to the window it was.
+  void SetFullscreen(bool fullscreen);
   // Swap interval 1 when `vsync`, else 0; false when the driver refused.
   bool SetVsync(bool vsync);
   SdlRumble& Rumble() { return rumble; }
 
  private:
   void OpenFirstController();
+  bool CreateWindowAndContext(const WindowSettings& settings, int wantedSamples, std::string& error);
 
   SDL_Window* window = nullptr;
   void* context = nullptr;  // SDL_GLContext
   bool sdlStarted = false;
   bool closeRequested = false;
+  int samples = 1;
+  int windowedX = 0, windowedY = 0, windowedW = 0, windowedH = 0;  // where F11 returns to
   SdlEventTranslator translator;
   SdlRumble rumble;
 };

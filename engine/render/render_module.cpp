@@ -7,7 +7,11 @@ namespace dash {
 
 void RenderModule::Render(Engine& engine) {
   if (!renderer) return;
-  renderer->Render(engine, engine.ScreenSize());
+  if (viewportSet) {
+    renderer->Render(engine, viewport, targetSize);
+  } else {
+    renderer->Render(engine, engine.ScreenSize());
+  }
   ++framesDrawn;
 }
 

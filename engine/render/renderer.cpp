@@ -10,8 +10,10 @@
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/visual/mesh_renderer.h"
@@ -20,13 +22,19 @@
 namespace dash {
 namespace {
 
-// The light of every scene: a warm sun from above, behind the runner's left shoulder.
+// The light of every scene, in linear colour: a warm sun from above, behind the runner's left
+// shoulder, and a soft sky/ground ambient, balanced so that a white face towards the sun reads
+// white and saturated colours keep their hue in the shade.
 const Vec3 kToLight = glm::normalize(Vec3(-0.35f, 0.9f, -0.45f));
-const Vec3 kLightColor(0.64f, 0.61f, 0.56f);
-const Vec3 kSkyAmbient(0.44f, 0.47f, 0.54f);
-const Vec3 kGroundAmbient(0.27f, 0.25f, 0.24f);
-constexpr float kFogStart = 45;  // metres
-constexpr float kFogEnd = 160;
+const Vec3 kLightColor(1.0f, 0.9f, 0.76f);
+const Vec3 kSkyAmbient(0.50f, 0.56f, 0.66f);
+const Vec3 kGroundAmbient(0.36f, 0.32f, 0.28f);
+constexpr float kFogStart = 40;  // metres
+constexpr float kFogEnd = 150;
+constexpr float kEdgeWidth = 0.06f;  // metres of darkened rim along the edges of boxes
+const Color kBarColor{0.05f, 0.06f, 0.09f, 1};  // the side bars of a landscape window
+const Color kTextOutline{0.07f, 0.08f, 0.16f, 0.8f};
+constexpr float kButtonLip = 12;  // reference pixels of darker edge under a button
 
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -36,18 +44,26 @@ uniform mat3 uNormal;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vLocal;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vLocal = aPosition;
   vNormal = uNormal * aNormal;
   gl_Position = uViewProj * world;
 }
 )";
 
+// Colours arrive in linear light (the renderer decodes the materials' sRGB colours) and are lit
+// there; the result is encoded back with gamma 2 (a square root: close to sRGB's curve, and cheap
+// on a software renderer, where pow per pixel is not).
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vLocal;
 uniform vec4 uColor;
+uniform vec3 uScale;
+uniform float uEdge;
 uniform vec3 uEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -82,13 +98,23 @@ void main() {
   float diffuse = max(dot(n, uLightDir), 0.0) * Lit(n);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 color = uColor.rgb * (ambient + uLightColor * diffuse) + uEmission;
+  if (uEdge > 0.0) {
+    // Boxes: the distance to the nearest edge of the face is the middle of the three distances
+    // to the sides (the face's own axis is ~0). A thin darker rim makes the edges read.
+    vec3 d = 0.5 * uScale - abs(vLocal * uScale);
+    float edge = max(min(d.x, d.y), min(max(d.x, d.y), d.z));
+    color *= mix(0.62, 1.0, smoothstep(0.0, uEdge, edge));
+  }
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(toEye));
-  fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+  color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
+  fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), uColor.a);
 }
 )";
 
-// The sky: the camera's background colour, lighter towards the horizon (where the fog meets it)
-// and a little deeper overhead. One triangle covers the screen.
+// The sky: the camera's background colour, deeper overhead and pale at the horizon (where the fog
+// meets it), with a soft haze just above the horizon line and a darker haze below it. Linear
+// colours in, gamma 2 out. One triangle at the far plane, drawn after the opaque objects, so that
+// only the pixels they left uncovered are shaded.
 const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -108,7 +134,12 @@ out vec4 fragColor;
 void main() {
   vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 direction = normalize(far.xyz / far.w - uCamera);
-  fragColor = vec4(mix(uHorizon, uZenith, smoothstep(-0.05, 0.6, direction.y)), 1.0);
+  float y = direction.y;
+  vec3 above = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, y));
+  above += vec3(0.10, 0.08, 0.05) * exp(-abs(y) * 18.0);
+  vec3 below = mix(uHorizon, uHorizon * vec3(0.78, 0.80, 0.84), smoothstep(0.0, -0.25, y));
+  vec3 color = y >= 0.0 ? above : below;
+  fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
 }
 )";
 
@@ -133,7 +164,7 @@ uniform vec2 uFogRange;
 out vec4 vColor;
 void main() {
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(uCamera - aPosition));
-  vColor = vec4(mix(aColor.rgb, uFogColor, fog), aColor.a);
+  vColor = vec4(mix(aColor.rgb, sqrt(uFogColor), fog), aColor.a);
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -167,6 +198,8 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
 Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+// sRGB-ish colour to linear light: gamma 2, the inverse of the shaders' square-root encoding.
+Vec3 ToLinear(Vec3 c) { return c * c; }
 Vec4 Rgba(const Color& c) { return Vec4(c.r, c.g, c.b, c.a); }
 
 void VertexAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
@@ -190,7 +223,8 @@ bool Renderer::Init(std::string& error) {
                       meshShader.Uniform("uColor"), meshShader.Uniform("uEmission"), meshShader.Uniform("uLightDir"),
                       meshShader.Uniform("uLightColor"), meshShader.Uniform("uSky"), meshShader.Uniform("uGround"),
                       meshShader.Uniform("uCamera"), meshShader.Uniform("uFogColor"), meshShader.Uniform("uFogRange"),
-                      meshShader.Uniform("uShadowMatrix"), meshShader.Uniform("uShadowMap")};
+                      meshShader.Uniform("uShadowMatrix"), meshShader.Uniform("uShadowMap"), meshShader.Uniform("uScale"),
+                      meshShader.Uniform("uEdge")};
   skyInverseViewProj = skyShader.Uniform("uInverseViewProj");
   skyCamera = skyShader.Uniform("uCamera");
   skyHorizon = skyShader.Uniform("uHorizon");
@@ -248,7 +282,7 @@ bool Renderer::Init(std::string& error) {
 
   glGenTextures(1, &shadowTexture);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -304,11 +338,24 @@ void Renderer::CollectRenderers(Engine& engine) {
                         [](const MeshRenderer* r) { return r->GetMaterial().GetColor("_BaseColor").a >= 0.999f; });
 }
 
-void Renderer::Render(Engine& engine, Vec2 viewport) {
+void Renderer::Render(Engine& engine, Vec2 viewport) { Render(engine, Rect{Vec2(0), viewport}, viewport); }
+
+void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
   if (!ready) return;
-  const int width = std::max(1, static_cast<int>(viewport.x));
-  const int height = std::max(1, static_cast<int>(viewport.y));
+  const int x = static_cast<int>(viewport.min.x), y = static_cast<int>(viewport.min.y);
+  const int width = std::max(1, static_cast<int>(viewport.size.x));
+  const int height = std::max(1, static_cast<int>(viewport.size.y));
   const Camera* camera = Camera::Main(engine);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (x > 0 || y > 0 || width < static_cast<int>(target.x) || height < static_cast<int>(target.y)) {
+    // The bars beside the picture.
+    glViewport(0, 0, std::max(1, static_cast<int>(target.x)), std::max(1, static_cast<int>(target.y)));
+    glClearColor(kBarColor.r, kBarColor.g, kBarColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
 
   glDisable(GL_CULL_FACE);  // the view is mirrored (left-handed): windings flip, so draw both sides
   if (camera) {
@@ -327,26 +374,26 @@ void Renderer::Render(Engine& engine, Vec2 viewport) {
     DrawShadowMap(lightViewProj);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     const Color& sky = camera->background;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
-    DrawSky(*camera, viewProj);
     DrawScene(*camera, viewProj, lightViewProj);
     DrawParticles(engine, *camera, viewProj);
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   DrawInterface(engine, Vec2(width, height));
+  glDisable(GL_SCISSOR_TEST);
   const int64_t frame = engine.GetTime().frameCount;
   if (frame % 60 == 0) text.Trim(frame);
 }
 
 void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -366,23 +413,26 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_SCISSOR_TEST);
 }
 
-Vec3 Renderer::Horizon(const Camera& camera) { return glm::mix(Rgb(camera.background), Vec3(1), 0.3f); }
+Vec3 Renderer::Horizon(const Camera& camera) { return ToLinear(glm::mix(Rgb(camera.background), Vec3(1), 0.4f)); }
 
 void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   skyShader.Use();
   const Mat4 inverse = glm::inverse(viewProj);
   glUniformMatrix4fv(skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
   const Vec3 eye = camera.GetTransform().Position();
   glUniform3fv(skyCamera, 1, glm::value_ptr(eye));
-  const Vec3 horizon = Horizon(camera), zenith = Rgb(camera.background) * 0.85f;
+  const Vec3 horizon = Horizon(camera), zenith = ToLinear(Rgb(camera.background)) * 0.8f;
   glUniform3fv(skyHorizon, 1, glm::value_ptr(horizon));
   glUniform3fv(skyZenith, 1, glm::value_ptr(zenith));
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }
 
@@ -417,21 +467,30 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
     const Color base = r->GetMaterial().GetColor("_BaseColor");
     if (base.a <= 0) continue;
     if (base.a < 0.999f && !blending) {
+      // The opaque objects are done: the sky fills what they left, then the see-through ones.
       blending = true;
+      DrawSky(camera, viewProj);
+      meshShader.Use();
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
     const Mat4 model = r->GetTransform().LocalToWorld();
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    const Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+    glUniform3fv(mesh.scale, 1, glm::value_ptr(scale));
+    glUniform1f(mesh.edge, kind == MeshKind::Cube ? kEdgeWidth : 0.0f);
     glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(mesh.normal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(mesh.color, 1, glm::value_ptr(Rgba(base)));
-    glUniform3fv(mesh.emission, 1, glm::value_ptr(Rgb(r->GetMaterial().GetColor("_EmissionColor"))));
+    const Vec4 linear(ToLinear(Rgb(base)), base.a);
+    glUniform4fv(mesh.color, 1, glm::value_ptr(linear));
+    const Vec3 emission = ToLinear(Rgb(r->GetMaterial().GetColor("_EmissionColor")));
+    glUniform3fv(mesh.emission, 1, glm::value_ptr(emission));
     const GpuMesh& gpu = meshes[static_cast<size_t>(kind)];
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
   }
+  if (!blending) DrawSky(camera, viewProj);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -498,8 +557,28 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
     if (color.a <= 0) continue;
     const size_t first = uiVertices.size();
     if (const auto* image = dynamic_cast<const Image*>(graphic)) {
-      AppendImageFill(node.rect, image->fillMethod, image->fillOrigin, image->fillClockwise, image->FillAmount(),
-                      Rgba(color), uiVertices);
+      const float radius = image->cornerRadius * node.unit.y;
+      if (radius > 0 && (image->fillMethod != FillMethod::Radial || image->FillAmount() >= 1)) {
+        const Rect filled = image->fillMethod == FillMethod::Radial
+                                ? node.rect
+                                : LinearFillRect(node.rect, image->fillMethod, image->fillOrigin, image->FillAmount());
+        // A button stands on a darker lip that disappears while it is held down.
+        const Selectable* button = image->GetGameObject().GetComponent<Selectable>();
+        if (button && !button->IsPressed() && button->IsInteractable()) {
+          const float lip = std::round(kButtonLip * node.unit.y);
+          const Vec4 shade(color.r * 0.62f, color.g * 0.62f, color.b * 0.62f, color.a);
+          AppendRoundedRect(Rect{filled.min - Vec2(0, lip), filled.size}, radius, shade, uiVertices);
+        }
+        AppendRoundedRect(filled, radius, Rgba(color), uiVertices);
+      } else {
+        AppendImageFill(node.rect, image->fillMethod, image->fillOrigin, image->fillClockwise, image->FillAmount(),
+                        Rgba(color), uiVertices);
+      }
+      // Layout keeps rectangles upright; a transform turned about z turns the image about its pivot.
+      const Transform& placed = image->GetTransform();
+      if (const float turn = placed.EulerAngles().z; turn > 1e-3f && turn < 360 - 1e-3f) {
+        RotateVertices(uiVertices, first, Vec2(placed.Position()), turn);
+      }
       AddUi(whiteTexture, first);
     } else if (const auto* label = dynamic_cast<const Text*>(graphic)) {
       const int pixels = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * node.unit.y));
@@ -508,10 +587,17 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
                                           align, frame);
       if (!block) continue;
       const Vec2 at = PlaceText(node.rect, block->size, label->alignment);
-      // A soft drop shadow keeps light text readable over a bright sky.
-      const float drop = std::max(1.0f, std::round(static_cast<float>(pixels) / 28));
-      AppendQuad(at + Vec2(drop, -drop), at + Vec2(drop, -drop) + block->size, Vec2(0), Vec2(1),
-                 Vec4(0, 0, 0, 0.35f * color.a), uiVertices);
+      // A dark outline and a soft drop shadow keep text readable on any background: the block is
+      // drawn dark at eight offsets around its place, then in its own colour on top.
+      const float drop = std::max(1.0f, std::round(static_cast<float>(pixels) / 16));
+      AppendQuad(at + Vec2(drop * 0.7f, -drop * 1.6f), at + Vec2(drop * 0.7f, -drop * 1.6f) + block->size, Vec2(0), Vec2(1),
+                 Vec4(0, 0, 0, 0.3f * color.a), uiVertices);
+      const float ring = std::max(1.0f, std::round(static_cast<float>(pixels) / 22));
+      const Vec4 outline(kTextOutline.r, kTextOutline.g, kTextOutline.b, kTextOutline.a * color.a);
+      for (const Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1), Vec2(0.7f, 0.7f), Vec2(-0.7f, 0.7f),
+                           Vec2(0.7f, -0.7f), Vec2(-0.7f, -0.7f)}) {
+        AppendQuad(at + d * ring, at + d * ring + block->size, Vec2(0), Vec2(1), outline, uiVertices);
+      }
       AppendQuad(at, at + block->size, Vec2(0), Vec2(1), Rgba(color), uiVertices);
       AddUi(block->texture, first);
     }

@@ -18,6 +18,7 @@
 #include "engine/render/meshes.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/ui_geometry.h"
+#include "engine/ui/rect.h"
 
 namespace dash {
 
@@ -40,6 +41,9 @@ class Renderer {
   bool Init(std::string& error);
   // Draws a whole frame into the back buffer of a `viewport` pixels large.
   void Render(Engine& engine, Vec2 viewport);
+  // Draws the frame into `viewport` (pixels from the bottom-left) of a back buffer of `target`
+  // pixels; the rest of the buffer becomes dark bars.
+  void Render(Engine& engine, const Rect& viewport, Vec2 target);
   // The back buffer as RGBA rows from the top (PNG order).
   bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
   void Shutdown();
@@ -60,7 +64,8 @@ class Renderer {
   };
   struct MeshUniforms {
     int model = -1, normal = -1, viewProj = -1, color = -1, emission = -1, lightDir = -1, lightColor = -1,
-        sky = -1, ground = -1, camera = -1, fogColor = -1, fogRange = -1, shadowMatrix = -1, shadowMap = -1;
+        sky = -1, ground = -1, camera = -1, fogColor = -1, fogRange = -1, shadowMatrix = -1, shadowMap = -1,
+        scale = -1, edge = -1;
   };
 
   void CollectRenderers(Engine& engine);

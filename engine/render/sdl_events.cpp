@@ -40,17 +40,22 @@ int KeyFromSdl(SDL_Keycode key) {
 }
 
 void SdlEventTranslator::SetWindowSize(Vec2 windowPoints, Vec2 drawablePixels) {
+  SetWindowSize(windowPoints, drawablePixels, Rect{Vec2(0), drawablePixels});
+}
+
+void SdlEventTranslator::SetWindowSize(Vec2 windowPoints, Vec2 drawablePixels, const Rect& viewport) {
   points = glm::max(windowPoints, Vec2(1));
   pixels = glm::max(drawablePixels, Vec2(1));
+  origin = viewport.min;
 }
 
 Vec2 SdlEventTranslator::MousePixel(int x, int y) const {
   const Vec2 scale = pixels / points;
-  return {static_cast<float>(x) * scale.x, (points.y - static_cast<float>(y)) * scale.y};
+  return Vec2(static_cast<float>(x) * scale.x, (points.y - static_cast<float>(y)) * scale.y) - origin;
 }
 
 Vec2 SdlEventTranslator::FingerPixel(float x, float y) const {
-  return {std::clamp(x, 0.0f, 1.0f) * pixels.x, (1 - std::clamp(y, 0.0f, 1.0f)) * pixels.y};
+  return Vec2(std::clamp(x, 0.0f, 1.0f) * pixels.x, (1 - std::clamp(y, 0.0f, 1.0f)) * pixels.y) - origin;
 }
 
 int SdlEventTranslator::FingerSlot(SDL_FingerID finger, bool press) {

@@ -77,6 +77,16 @@ void AppendImageFill(const Rect& rect, FillMethod method, int origin, bool clock
   AppendQuad(rect.min + rect.size * lo, rect.min + rect.size * hi, Vec2(lo.x, 1 - hi.y), Vec2(hi.x, 1 - lo.y), color, out);
 }
 
+void RotateVertices(std::vector<UiVertex>& vertices, size_t first, Vec2 pivot, float degrees) {
+  const float radians = glm::radians(degrees);
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  for (size_t i = first; i < vertices.size(); ++i) {
+    const Vec2 d = vertices[i].position - pivot;
+    vertices[i].position = pivot + Vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+  }
+}
+
 int HorizontalAlignment(TextAlignment alignment) {
   switch (alignment) {
     case TextAlignment::UpperLeft:
@@ -99,6 +109,56 @@ Vec2 PlaceText(const Rect& rect, Vec2 size, TextAlignment alignment) {
   at.x = column < 0 ? rect.min.x : column > 0 ? rect.Max().x - size.x : rect.min.x + (rect.size.x - size.x) * 0.5f;
   at.y = row == 0 ? rect.Max().y - size.y : row == 2 ? rect.min.y : rect.min.y + (rect.size.y - size.y) * 0.5f;
   return glm::round(at);
+}
+
+}  // namespace dash
+
+namespace dash {
+
+Rect LinearFillRect(const Rect& rect, FillMethod method, int origin, float amount) {
+  amount = Clamp01(amount);
+  Rect filled = rect;
+  if (method == FillMethod::Horizontal) {
+    filled.size.x = rect.size.x * amount;
+    if (origin == 1) filled.min.x = rect.Max().x - filled.size.x;
+  } else if (method == FillMethod::Vertical) {
+    filled.size.y = rect.size.y * amount;
+    if (origin == 1) filled.min.y = rect.Max().y - filled.size.y;
+  }
+  return filled;
+}
+
+void AppendRoundedRect(const Rect& rect, float radius, const Vec4& color, std::vector<UiVertex>& out) {
+  if (rect.size.x <= 0 || rect.size.y <= 0) return;
+  radius = std::min(radius, std::min(rect.size.x, rect.size.y) * 0.5f);
+  if (radius <= 0.5f) {
+    AppendQuad(rect.min, rect.Max(), Vec2(0), Vec2(1), color, out);
+    return;
+  }
+  constexpr int kCornerSteps = 6;
+  const Vec2 centre = rect.Center();
+  const Vec2 corners[4] = {rect.Max() - Vec2(radius), Vec2(rect.min.x + radius, rect.Max().y - radius),
+                           rect.min + Vec2(radius), Vec2(rect.Max().x - radius, rect.min.y + radius)};
+  Vec2 previous{0};
+  bool first = true;
+  Vec2 start{0};
+  // Counter-clockwise from the top-right corner's right side; each corner sweeps a quarter turn.
+  for (int c = 0; c < 4; ++c) {
+    for (int i = 0; i <= kCornerSteps; ++i) {
+      const float angle = glm::half_pi<float>() * (static_cast<float>(c) + static_cast<float>(i) / kCornerSteps);
+      const Vec2 p = corners[c] + Vec2(std::cos(angle), std::sin(angle)) * radius;
+      if (first) {
+        start = p;
+        first = false;
+      } else {
+        out.insert(out.end(), {UiVertex{centre, Vec2(0.5f), color}, UiVertex{previous, Vec2(0.5f), color},
+                               UiVertex{p, Vec2(0.5f), color}});
+      }
+      previous = p;
+    }
+  }
+  out.insert(out.end(), {UiVertex{centre, Vec2(0.5f), color}, UiVertex{previous, Vec2(0.5f), color},
+                         UiVertex{start, Vec2(0.5f), color}});
 }
 
 }  // namespace dash

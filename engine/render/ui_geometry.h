@@ -25,11 +25,21 @@ struct UiVertex {
 void AppendImageFill(const Rect& rect, FillMethod method, int origin, bool clockwise, float amount,
                      const Vec4& color, std::vector<UiVertex>& out);
 
+// Turns the vertices from `first` on by `degrees` counter-clockwise about `pivot` (screen pixels):
+// an image whose transform is turned about z (a swinging pointer, a tilted dial zone) is drawn so.
+void RotateVertices(std::vector<UiVertex>& vertices, size_t first, Vec2 pivot, float degrees);
+
 // Where a text block of `size` pixels goes in `rect` for an alignment, its bottom-left corner
 // snapped to whole pixels so that glyphs stay sharp.
 Vec2 PlaceText(const Rect& rect, Vec2 size, TextAlignment alignment);
 // -1 left, 0 centre, 1 right.
 int HorizontalAlignment(TextAlignment alignment);
+
+// A rectangle with corners rounded by `radius` pixels (at most half its shorter side), as a fan of
+// triangles from its centre; a radius of 0 or less gives the plain rectangle. No texture.
+void AppendRoundedRect(const Rect& rect, float radius, const Vec4& color, std::vector<UiVertex>& out);
+// The part of `rect` a horizontal or vertical fill of `amount` (0–1) covers.
+Rect LinearFillRect(const Rect& rect, FillMethod method, int origin, float amount);
 
 // Two triangles for an axis-aligned rectangle with texture coordinates (u0, v0) at its top-left.
 void AppendQuad(Vec2 min, Vec2 max, Vec2 uvTopLeft, Vec2 uvBottomRight, const Vec4& color, std::vector<UiVertex>& out);

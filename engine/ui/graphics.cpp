@@ -22,6 +22,7 @@ REGISTER_COMPONENT(Image) {
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
+      .Field("cornerRadius", &Image::cornerRadius)
       .Operation("SetFillAmount", &Image::SetFillAmount);
 }
 

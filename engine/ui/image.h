@@ -18,6 +18,8 @@ class Image : public Graphic {
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
   int fillOrigin = 0;
   bool fillClockwise = true;
+  // Rounded corners, in reference pixels (0: square). Drawn for whole images and linear fills.
+  float cornerRadius = 0;
 
   float FillAmount() const { return fillAmount; }
   void SetFillAmount(float value) { fillAmount = Clamp01(value); }

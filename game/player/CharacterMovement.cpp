@@ -373,6 +373,10 @@ void CharacterMovement::ResetPlayer() {
     t.SetPosition(kCourseStart);
   } else if (Transform* spawn = ladderSpawnPoint.Get()) {
     t.SetPosition(spawn->Position());
+  } else {
+    // Left where it fell, a runner that died past the pipe's end would die again and again.
+    Missing("ladderSpawnPoint (the pipe is passed); the runner goes back to the course start");
+    t.SetPosition(kCourseStart);
   }
   if (Bar* bar = Bar::instance.Get()) bar->playerDead = false;
   RockClimbGameManager* rock = nullptr;

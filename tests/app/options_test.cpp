@@ -41,6 +41,13 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_DOUBLE_EQ(o.screenshotAt, 1.5);
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
+  EXPECT_FALSE(o.fps);
+  EXPECT_EQ(o.msaa, 4);
+
+  ProgramOptions windowed;
+  ASSERT_TRUE(ParseOptions(Split("--fps --msaa 0"), windowed, error)) << error;
+  EXPECT_TRUE(windowed.fps);
+  EXPECT_EQ(windowed.msaa, 0);
 }
 
 TEST(Options, BadUsageSaysWhatIsWrong) {
@@ -64,6 +71,9 @@ TEST(Options, BadUsageSaysWhatIsWrong) {
       {"--headless=yes", "--headless takes no value"},
       {"--trace=", "--trace needs a file or -"},
       {"--headless --screenshot a.png", "--screenshot needs the window"},
+      {"--headless --fps", "--fps needs the window"},
+      {"--msaa 3", "--msaa needs 0, 2, 4 or 8, got \"3\""},
+      {"--msaa 16", "--msaa needs 0, 2, 4 or 8, got \"16\""},
       {"--replay r.rec --script s.txt", "--replay takes its input, seed and start scene from the recording; leave out --script"},
       {"--replay r.rec --autoplay", "leave out --autoplay"},
       {"--replay r.rec --seed 3", "leave out --seed"},
@@ -85,7 +95,7 @@ TEST(Options, HelpListsEveryFlag) {
   const std::string help = HelpText();
   for (const char* flag : {"--headless", "--autoplay", "--autoplay-miss", "--script", "--levels", "--scene", "--seconds",
                            "--frames", "--data-dir", "--seed", "--trace", "--screenshot", "--at", "--width", "--height",
-                           "--fullscreen", "--help"}) {
+                           "--fullscreen", "--fps", "--msaa", "--help"}) {
     EXPECT_NE(help.find(std::string("  ") + flag + " "), std::string::npos) << flag;
   }
 }

@@ -32,13 +32,13 @@ edit() {  # <file> <old> <new>
 long_word() { python3 -c "print('x' * 1000000)"; }
 # Set-ups too long for a row.
 deep_objects() { python3 -c "print('{\"a\":' * 100000 + '}' * 100000)" >"$lv/$l1"; }
-deep_lists() { edit_expr "$lv/$l1" '[0, 0, 30]' "'[' * 200000 + ']' * 200000"; }
+deep_lists() { edit_expr "$lv/$l1" '[0, 0, 12]' "'[' * 200000 + ']' * 200000"; }
 huge_layer() { edit_expr "$lv/$l1" '"name": "Start",' "'\"name\": \"Start\", \"layer\": \"' + 'x' * 1000000 + '\",'"; }
 
 l1=scenes/level01.json
 # name | set-up (run with $lv, $dd, $w set) | extra arguments | exit | message (grep -E)
 rows=(
-  "number beyond a double|edit \$lv/$l1 '[0, 0, 30]' '[0, 0, 1e999]'||3|level01.json: line 10, column [0-9]+: number overflow parsing '1e999'"
+  "number beyond a double|edit \$lv/$l1 '[0, 0, 12]' '[0, 0, 1e999]'||3|level01.json: line 10, column [0-9]+: number overflow parsing '1e999'"
   "number beyond a double, later scene, progress saved|edit \$lv/scenes/level02.json '[0, 0, 0]' '[0, 0, -1e400]'; echo '{\"lastLevel\": 1}' >\$dd/settings.json||0|level02.json: line [0-9]+, column [0-9]+: number overflow.*scene 1 is not entered; staying in scene 0"
   "parse error keeps its reason|edit \$lv/$l1 '\"objects\": [' '\"objects\": [,'||3|level01.json: line 3, column 15: syntax error while parsing value - unexpected ','"
   "objects nested too deep|deep_objects||3|level01.json: line 1, column 321: nested deeper than 64 levels"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The windowed program end to end: on our own Xvfb (and on SDL's offscreen driver), run the game
 # for about 2 s with a screenshot at 1 s; the run exits 0, logs the path, and the PNG has the
-# window's size and a picture in it (many colours, not one flat fill).
+# window's size and a picture in it (many colours, not one flat fill). On the Xvfb, which has no
+# window manager, --fullscreen fills the whole screen; --fps prints its rates and a summary.
 set -u
 bin=$1
 src=$2
@@ -19,12 +20,15 @@ probe=$src/tests/e2e/png_probe.py
 # this program's runs; address and undefined-behaviour errors still fail them.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# check <label> <width> <height> [environment...]: one windowed run and its screenshot.
+# check <label> <width> <height> [environment...]: one windowed run and its screenshot, with the
+# program's extra arguments in $args (the window's size unless they say otherwise).
+args=""
 check() {
   local label=$1 width=$2 height=$3
   shift 3
   local shot=$tmp/$label.png
-  env "$@" "$bin" --data-dir "$tmp/data-$label" --width "$width" --height "$height" --seconds 2 \
+  # shellcheck disable=SC2086
+  env "$@" "$bin" --data-dir "$tmp/data-$label" ${args:---width $width --height $height} --seconds 2 \
     --screenshot "$shot" --at 1 >"$tmp/$label.out" 2>"$tmp/$label.err"
   local code=$?
   [ $code -eq 0 ] || fail "$label: the windowed run exited $code: $(cat "$tmp/$label.err")"
@@ -52,4 +56,9 @@ display=:$(head -1 "$tmp/display")
 
 check x11 540 960 DISPLAY="$display" SDL_VIDEODRIVER=x11
 check offscreen 360 640 SDL_VIDEODRIVER=offscreen
+args="--fullscreen --fps"
+check fullscreen 1280 1024 DISPLAY="$display" SDL_VIDEODRIVER=x11
+grep -Eq "^dashcourse: fps [0-9.]+, p99 [0-9.]+ ms$" "$tmp/fullscreen.err" || fail "--fps printed no rate: $(cat "$tmp/fullscreen.err")"
+grep -Eq "^dashcourse: [0-9]+ frames in [0-9.]+ s: [0-9.]+ fps, p99 [0-9.]+ ms$" "$tmp/fullscreen.err" \
+  || fail "--fps printed no summary: $(cat "$tmp/fullscreen.err")"
 echo "ok"

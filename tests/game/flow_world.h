@@ -45,7 +45,7 @@ inline constexpr const char* kProbeController = R"({
     {"name": "dance", "type": "trigger"}, {"name": "defeat", "type": "trigger"},
     {"name": "death", "type": "trigger"}, {"name": "win", "type": "trigger"},
     {"name": "Warmup", "type": "trigger"}, {"name": "groundLadder", "type": "trigger"},
-    {"name": "Run", "type": "bool"},
+    {"name": "Run", "type": "bool"}, {"name": "miniGameAnimSpeed", "type": "float"},
     {"name": "start0", "type": "trigger"}, {"name": "start1", "type": "trigger"},
     {"name": "start2", "type": "trigger"}, {"name": "start3", "type": "trigger"},
     {"name": "start4", "type": "trigger"}, {"name": "start5", "type": "trigger"},

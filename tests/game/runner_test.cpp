@@ -156,12 +156,11 @@ TEST_F(RunnerTest, DeathAndResetPlacement) {
     Vec3 expected;  // the reset's position; NaN x: where the death left it
   };
   const Vec3 kLadderSpawn{0, 0, 80}, kRockRespawn{2, 0, 100}, kSwingRespawn{-2, 0, 120}, kDiedAt{0.7f, 1, 33};
-  const Vec3 kUnchanged = kDiedAt;
   const Case cases[] = {
       {"pipe", Kind::pipe, false, false, {0, 0, -5}},
       {"pipe, with a spawn point", Kind::pipe, false, true, {0, 0, -5}},
       {"ladder after the pipe", Kind::salmon, true, true, kLadderSpawn},
-      {"after the pipe, no spawn point", Kind::none, true, false, kUnchanged},
+      {"after the pipe, no spawn point (mended: the course start, never where it fell)", Kind::none, true, false, {0, 0, -5}},
       {"rock climb", Kind::rockClimb, false, false, kRockRespawn},
       {"rock climb after the pipe", Kind::rockClimb, true, true, kRockRespawn},
       {"swing", Kind::swingJump, false, false, kSwingRespawn},

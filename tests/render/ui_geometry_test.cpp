@@ -139,3 +139,60 @@ TEST(TextPlacement, EachAlignmentPutsTheBlockAtItsEdge) {
 
 }  // namespace
 }  // namespace dash::test
+
+namespace dash::test {
+namespace {
+
+TEST(RoundedRect, CutsTheCornersAndStaysInsideItsRectangle) {
+  struct Case {
+    float radius;
+    float expectedArea;  // 200 × 100 less the four corners' cut-off
+  };
+  const float quarterCut = (1 - glm::pi<float>() / 4);
+  const Case cases[] = {
+      {0, 20000},
+      {10, 20000 - 4 * 100 * quarterCut},
+      {50, 20000 - 4 * 2500 * quarterCut},
+      {500, 20000 - 4 * 2500 * quarterCut},  // at most half the shorter side
+  };
+  for (const Case& c : cases) {
+    std::vector<UiVertex> out;
+    AppendRoundedRect(Rect{Vec2(10, 20), Vec2(200, 100)}, c.radius, Vec4(1), out);
+    EXPECT_NEAR(Area(out), c.expectedArea, c.expectedArea * 0.01f) << c.radius;
+    for (const UiVertex& v : out) {
+      EXPECT_GE(v.position.x, 10 - 1e-3f);
+      EXPECT_LE(v.position.x, 210 + 1e-3f);
+      EXPECT_GE(v.position.y, 20 - 1e-3f);
+      EXPECT_LE(v.position.y, 120 + 1e-3f);
+    }
+  }
+}
+
+TEST(RoundedRect, LinearFillsCoverTheFilledPart) {
+  const Rect r{Vec2(0, 0), Vec2(100, 40)};
+  EXPECT_EQ(LinearFillRect(r, FillMethod::Horizontal, 0, 0.25f), (Rect{Vec2(0, 0), Vec2(25, 40)}));
+  EXPECT_EQ(LinearFillRect(r, FillMethod::Horizontal, 1, 0.25f), (Rect{Vec2(75, 0), Vec2(25, 40)}));
+  EXPECT_EQ(LinearFillRect(r, FillMethod::Vertical, 0, 0.5f), (Rect{Vec2(0, 0), Vec2(100, 20)}));
+  EXPECT_EQ(LinearFillRect(r, FillMethod::Vertical, 1, 2.0f), r);
+}
+
+}  // namespace
+}  // namespace dash::test
+
+namespace dash {
+namespace {
+
+// A turned image turns about its pivot; vertices before `first` stay where they are.
+TEST(ImageFill, TurnedImagesTurnAboutTheirPivot) {
+  std::vector<UiVertex> out(1);
+  out[0].position = Vec2(7, 7);
+  AppendQuad(Vec2(100, 100), Vec2(110, 200), Vec2(0), Vec2(1), Vec4(1), out);
+  RotateVertices(out, 1, Vec2(105, 100), 90);
+  EXPECT_EQ(out[0].position, Vec2(7, 7));
+  // The top-right corner, 100 up and 5 right of the pivot, goes 100 left and 5 up.
+  EXPECT_NEAR(out[3].position.x, 5, 1e-3f);
+  EXPECT_NEAR(out[3].position.y, 105, 1e-3f);
+}
+
+}  // namespace
+}  // namespace dash

@@ -1,0 +1,48 @@
+#include "engine/render/frame_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace dash {
+
+void FrameStats::Histogram::Add(double s) {
+  s = std::max(s, 0.0);
+  const auto bucket = static_cast<int>(std::min<double>(std::floor(s / kBucketSeconds), kBuckets - 1));
+  ++counts[static_cast<size_t>(bucket)];
+  ++frames;
+  seconds += s;
+}
+
+double FrameStats::Histogram::Percentile(double q) const {
+  if (frames == 0) return 0;
+  const auto wanted = static_cast<int64_t>(std::ceil(q * static_cast<double>(frames)));
+  int64_t seen = 0;
+  for (int i = 0; i < kBuckets; ++i) {
+    seen += counts[static_cast<size_t>(i)];
+    if (seen >= wanted) return (i + 1) * kBucketSeconds;
+  }
+  return kBuckets * kBucketSeconds;
+}
+
+void FrameStats::Add(double seconds) {
+  period.Add(seconds);
+  total.Add(seconds);
+}
+
+std::string FrameStats::TakePeriod() {
+  if (period.frames == 0) return {};
+  char line[96];
+  std::snprintf(line, sizeof line, "fps %.1f, p99 %.1f ms", period.Fps(), period.Percentile(0.99) * 1000);
+  period = Histogram{};
+  return line;
+}
+
+std::string FrameStats::Summary() const {
+  char line[128];
+  std::snprintf(line, sizeof line, "%lld frames in %.1f s: %.1f fps, p99 %.1f ms", static_cast<long long>(total.frames),
+                total.seconds, total.Fps(), total.Percentile(0.99) * 1000);
+  return line;
+}
+
+}  // namespace dash
