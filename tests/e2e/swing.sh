@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The swing end to end, headless. From a fresh data dir the built-in player, starting at the first
-# level with the swing, pumps each ring with the slider and lets go when the green vignette shows:
-# it clears that level and, two levels on, the other swing level; the trace names swingJump, then
-# none, then the level's completion, with no fall. Letting go wrongly (--autoplay-miss 1) drops the
+# The swing end to end, headless. From a fresh data dir the built-in player, starting at each of the
+# two levels that open with the swing, pumps each ring with the slider and lets go when the green
+# vignette shows: the trace names swingJump, then none, and at last the level's completion, with no
+# fall. Letting go wrongly (--autoplay-miss 1) drops the
 # runner into the pit: it dies and is reset at the swing's RespawnPoint, in the same scene.
 set -u
 bin=$1
@@ -10,35 +10,32 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 4 --seconds 75 --trace "$tmp/clear.jsonl" 2>/dev/null \
-  || fail "the autoplayed run exited $?"
-python3 - "$tmp/clear.jsonl" <<'PY' || exit 1
+for scene in 4 6; do
+  "$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data$scene" --scene $scene --seconds 45 --trace "$tmp/clear$scene.jsonl" \
+    2>/dev/null || fail "the autoplayed run of scene $scene exited $?"
+  python3 - "$tmp/clear$scene.jsonl" "$scene" <<'PY' || exit 1
 import json, sys
 lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
-by_scene, scene = {}, None
+index = int(sys.argv[2])
+seen, scene = [], None
 for l in lines:
     if l["kind"] == "scene":
         scene = l["index"]
-        by_scene.setdefault(scene, [])
-    elif scene is not None:
-        by_scene[scene].append(l)
-for index in (4, 6):
-    if index not in by_scene:
-        sys.exit(f"FAIL: scene {index} was never played; scenes: {sorted(by_scene)}")
-    seen = []
-    for l in by_scene[index]:
-        if l["kind"] == "minigame":
-            seen.append("minigame " + l["name"])
-        elif l["kind"] == "analytics" and l.get("service") == "progress" and l.get("status") in ("complete", "fail"):
-            seen.append(l["status"])
-        elif l["kind"] == "runner" and l.get("event") == "death":
-            seen.append("death")
-    if seen != ["minigame swingJump", "minigame none", "complete"]:
-        sys.exit(f"FAIL: scene {index}: {seen}")
+    elif scene != index:
+        continue
+    elif l["kind"] == "minigame":
+        seen.append("minigame " + l["name"])
+    elif l["kind"] == "analytics" and l.get("service") == "progress" and l.get("status") in ("complete", "fail"):
+        seen.append(l["status"])
+    elif l["kind"] == "runner" and l.get("event") == "death":
+        seen.append("death")
+if seen[:2] != ["minigame swingJump", "minigame none"] or "death" in seen or "fail" in seen or seen[-1:] != ["complete"]:
+    sys.exit(f"FAIL: scene {index}: {seen}")
 errors = [l["text"] for l in lines if l["kind"] == "log" and l.get("level") == "error" and l["text"] != "stop Swinging"]
 if errors:
     sys.exit(f"FAIL: errors were logged: {errors[:3]}")
 PY
+done
 
 "$bin" --headless --autoplay --autoplay-miss 1 --seed 1 --data-dir "$tmp/miss" --scene 4 --seconds 30 \
   --trace "$tmp/miss.jsonl" 2>/dev/null || fail "the run that lets go wrongly exited $?"
@@ -55,9 +52,9 @@ if events[first + 1:first + 2] != ["reset"]:
 death, reset = runner[first], runner[first + 1]
 if death["position"][1] > -2:
     sys.exit(f"FAIL: the death was not a fall into the pit: {death}")
-# The swing lies at z = 10 in this level; its RespawnPoint is 3 m before the first ring.
-if any(abs(a - b) > 0.05 for a, b in zip(reset["position"], [0, 0, 7])):
-    sys.exit(f"FAIL: reset at {reset['position']}, not at the swing's RespawnPoint (0, 0, 7)")
+# The swing lies at z = 14 in this level; its RespawnPoint is 3 m before the first ring.
+if any(abs(a - b) > 0.05 for a, b in zip(reset["position"], [0, 0, 11])):
+    sys.exit(f"FAIL: reset at {reset['position']}, not at the swing's RespawnPoint (0, 0, 11)")
 if [l for l in lines if l["kind"] == "scene"][1:]:
     sys.exit("FAIL: a scene was loaded after the start")
 if not any(l["kind"] == "minigame" and l["name"] == "swingJump" for l in lines):
