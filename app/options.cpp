@@ -14,10 +14,13 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --autoplay            let the built-in player play: it looks at the interface on the screen
                         and taps what a player would (begin, retry, next); in the pipe it drags
                         left and right to keep the runner on it; it stops a timing arrow over
-                        the green zone and presses a timed button while its timer runs
+                        the green zone, presses a timed button while its timer runs, taps
+                        the tap buttons fast, and on a rock wall taps the highest hold whose
+                        reach ring is lit
   --autoplay-miss P     with --autoplay, miss a skill move with probability P (0 to 1): in the
                         pipe it lets the balance go for that crossing; it stops an arrow over a
-                        red zone, or lets a button's timer run out
+                        red zone, lets a button's timer run out, stops tapping after a few
+                        taps, or jumps to a cracked hold or one out of reach
   --script FILE         feed timed input from FILE (lines "<seconds> tap|down|move|up <x> <y>",
                         "<seconds> tap @Name", "<seconds> drag <x1> <y1> <x2> <y2> <duration>",
                         "<seconds> key <name>", "#" comments)
@@ -32,7 +35,8 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
                         writes and log lines to FILE ("-": standard output); "minigame" lines
                         ("name") tell each change of the obstacle in progress; "runner" lines
-                        carry "event" (run, stop, death, reset, ragdoll, respawn, win) and
+                        carry "event" (run, stop, death, reset, ragdoll, defeat, slideback,
+                        respawn, win) and
                         "position", the runner's world position [x, y, z]
   --record FILE         write what this run needs to be replayed exactly to FILE: the seed, the
                         level data's identity, the saved settings, every frame's time step and

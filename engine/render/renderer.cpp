@@ -556,7 +556,10 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
     const Color color = graphic->DisplayColor();
     if (color.a <= 0) continue;
     const size_t first = uiVertices.size();
-    if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+    if (const auto* image = dynamic_cast<const Image*>(graphic); image && image->sprite == "vignette") {
+      AppendVignette(node.rect, Rgba(color), uiVertices);
+      AddUi(whiteTexture, first);
+    } else if (image) {
       const float radius = image->cornerRadius * node.unit.y;
       if (radius > 0 && (image->fillMethod != FillMethod::Radial || image->FillAmount() >= 1)) {
         const Rect filled = image->fillMethod == FillMethod::Radial
