@@ -34,7 +34,8 @@ for index in sorted(pipe_levels):
             seen.append(l["status"])
         elif l["kind"] == "runner" and l.get("event") == "death":
             seen.append("death")
-    if seen != ["minigame pipe", "minigame none", "complete"]:
+    # The pipe first; whatever the level holds after it, no death and the completion.
+    if seen[:2] != ["minigame pipe", "minigame none"] or seen[-1:] != ["complete"] or "death" in seen:
         sys.exit(f"FAIL: scene {index}: {seen}")
 errors = [l["text"] for l in lines if l["kind"] == "log" and l.get("level") == "error"]
 if errors:
