@@ -5,7 +5,7 @@
 //   static trigger  meets bodies (two triggers never report)
 //   body            meets everything
 //   body trigger    meets static solids and bodies
-//   ragdoll bone    a let-go bone (not kinematic): meets static solids and other bones only
+//   ragdoll bone    a let-go bone (not kinematic): meets static solids only
 // A body without solid colliders is simulated with group and mask 0: it meets nothing, and so
 // does a ragdoll bone while it is kinematic.
 #pragma once
@@ -25,7 +25,7 @@ enum : int {
   kMaskStaticTrigger = kGroupBody,
   kMaskBody = kGroupStatic | kGroupStaticTrigger | kGroupBody | kGroupBodyTrigger,
   kMaskBodyTrigger = kGroupStatic | kGroupBody,
-  kMaskRagdoll = kGroupStatic | kGroupRagdoll,
+  kMaskRagdoll = kGroupStatic,
 };
 
 // btCollisionObject::getUserIndex(): the user pointer is a Rigidbody or a Collider.

@@ -42,8 +42,9 @@ class Rigidbody : public Component {
   float maxAngularVelocity = 7;   // radians per second
   // A bone of a character's ragdoll. While kinematic (carried by the animation, inside the
   // character's own colliders) it meets nothing: no contacts, no trigger volumes, no ray casts.
-  // Once let go it collides with static solids and with the other bones (not with a bone it is
-  // joined to), never with other bodies such as the character's own, and never enters a trigger.
+  // Once let go it collides with static solids only: not with the other bones (a lying ragdoll's
+  // limbs pressed on one another jitter), not with other bodies such as the character's own, and
+  // it never enters a trigger.
   // Trigger colliders riding on the bone (a hand) keep reporting as any body's triggers do.
   bool isRagdollBone = false;
 

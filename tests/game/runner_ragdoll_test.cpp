@@ -67,15 +67,21 @@ class RunnerRagdollTest : public GameWorld {
   }
 
   // The fallen runner, `floor` the height of the ground it fell on: every bone let go, lying on
-  // the ground (not below it, not hanging above it), at rest, every joint holding.
+  // the ground (not below it, not hanging above it), still over a further second, every joint
+  // holding.
   void ExpectFallenOn(float floor) {
+    std::vector<Vec3> before;
+    for (const char* bone : kBones) before.push_back(Body(bone).WorldCenterOfMass());
+    RunFor(1);
+    for (size_t i = 0; i < std::size(kBones); ++i) {
+      EXPECT_LT(glm::distance(Body(kBones[i]).WorldCenterOfMass(), before[i]), 0.02f) << kBones[i] << " is not at rest";
+    }
     for (const char* bone : kBones) {
       Rigidbody& body = Body(bone);
       EXPECT_FALSE(body.IsKinematic()) << bone;
       const float height = body.WorldCenterOfMass().y - floor;
       EXPECT_GT(height, 0.03f) << bone << " sinks into the ground";
       EXPECT_LT(height, 0.45f) << bone << " floats";
-      EXPECT_LT(glm::length(body.Velocity()), 0.1f) << bone << " is not at rest";
       const auto* joint = Bone(bone).GetComponent<CharacterJoint>();
       if (!joint) continue;
       ASSERT_TRUE(joint->IsJoined()) << bone;
@@ -117,6 +123,8 @@ TEST_F(RunnerRagdollTest, AFallAtTheFirstLevelsBoxJumpStaysOnTheCourseAndFiresNo
   Open();
   GameManager& level = *Find("UI")->GetComponent<GameManager>();
   for (const char* bone : kBones) level.PlayerRagdollRigidbodies.push_back(&Body(bone));
+  // Whatever comes first on the course, the run starts at the box jump's own respawn point.
+  Runner().SetPosition(Find("BoxJump")->GetTransform().Find("RespawnPoint")->Position());
   level.StartGame();
   for (int frame = 0; frame < 60 * 30 && Globals::CurrentMiniGame != Globals::miniGame::boxJump; ++frame) Step();
   ASSERT_EQ(Globals::CurrentMiniGame, Globals::miniGame::boxJump);
@@ -124,7 +132,7 @@ TEST_F(RunnerRagdollTest, AFallAtTheFirstLevelsBoxJumpStaysOnTheCourseAndFiresNo
   const float ground = Runner().Position().y;
   WatchBones();
   level.RagdollDeath();
-  RunFor(4);
+  RunFor(6);
   ExpectFallenOn(ground);
   EXPECT_EQ(volumesEntered, 0);
 }

@@ -1,5 +1,5 @@
-// Ragdoll bones: carried kinematic they meet nothing; let go they land on static ground and on one
-// another, pass through other bodies, and never enter a trigger volume. And a joint made while its
+// Ragdoll bones: carried kinematic they meet nothing; let go they land on static ground, pass through
+// one another and other bodies, and never enter a trigger volume. And a joint made while its
 // bodies are carried by their transforms joins them where the transforms are.
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST_F(RagdollBoneTest, AKinematicBoneMeetsNothing) {
   EXPECT_EQ(hit.collider->GetGameObject().Name(), "Crate") << "the ray passes the bone";
 }
 
-TEST_F(RagdollBoneTest, ALetGoBoneLandsOnGroundAndBonesThroughBodiesAndVolumes) {
+TEST_F(RagdollBoneTest, ALetGoBoneLandsOnTheGroundThroughBonesBodiesAndVolumes) {
   StaticBox("Ground");
   ContactRecorder& volume = StaticBox("Volume", Vec3(0, 1, 0), Vec3(4), true).GetGameObject().AddComponent<ContactRecorder>();
   BoxBody("Crate", Vec3(0, 0.5f, 0));
@@ -53,10 +53,10 @@ TEST_F(RagdollBoneTest, ALetGoBoneLandsOnGroundAndBonesThroughBodiesAndVolumes) 
   Rigidbody& upper = Bone("Upper", Vec3(0, 2.6f, 0), false);
   Steps(150);
   EXPECT_NEAR(lower.GetTransform().Position().y, 0.2f, 0.02f) << "through the crate onto the ground";
-  EXPECT_NEAR(upper.GetTransform().Position().y, 0.6f, 0.02f) << "on the other bone";
+  EXPECT_NEAR(upper.GetTransform().Position().y, 0.2f, 0.02f) << "through the other bone";
   EXPECT_EQ(volume.calls, std::vector<std::string>{"TriggerEnter Crate"});
-  EXPECT_EQ(Calls(lower), (std::vector<std::string>{"CollisionEnter Ground", "CollisionEnter Upper"}));
-  EXPECT_EQ(Calls(upper), std::vector<std::string>{"CollisionEnter Lower"});
+  EXPECT_EQ(Calls(lower), std::vector<std::string>{"CollisionEnter Ground"});
+  EXPECT_EQ(Calls(upper), std::vector<std::string>{"CollisionEnter Ground"});
 }
 
 TEST_F(RagdollBoneTest, AJointMadeWhileItsBodiesAreCarriedJoinsThemWhereTheyAre) {
