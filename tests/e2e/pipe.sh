@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The pipe end to end, headless. From a fresh data dir the built-in player, starting at the first
 # level that opens with the pipe, clears it and the next, which opens with it too, keeping its
-# balance by dragging: the trace names the pipe, then none, then the level's completion. Letting the balance go (--autoplay-miss 1) drops the
+# balance by dragging: the trace names the pipe, then none, the salmon ladder after it, none, then the
+# level's completion. Letting the balance go (--autoplay-miss 1) drops the
 # runner into the water: it dies, is reset near the course start (0, 0, -5) and runs again, all in
 # the same scene.
 set -u
@@ -34,7 +35,8 @@ for index in sorted(pipe_levels):
             seen.append(l["status"])
         elif l["kind"] == "runner" and l.get("event") == "death":
             seen.append("death")
-    if seen != ["minigame pipe", "minigame none", "complete"]:
+    # The salmon ladder follows the pipe in both levels.
+    if seen != ["minigame pipe", "minigame none", "minigame salmon", "minigame none", "complete"]:
         sys.exit(f"FAIL: scene {index}: {seen}")
 errors = [l["text"] for l in lines if l["kind"] == "log" and l.get("level") == "error"]
 if errors:
