@@ -14,10 +14,12 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --autoplay            let the built-in player play: it looks at the interface on the screen
                         and taps what a player would (begin, retry, next); in the pipe it drags
                         left and right to keep the runner on it; it stops a timing arrow over
-                        the green zone and presses a timed button while its timer runs
+                        the green zone and presses a timed button while its timer runs; on
+                        a rock wall it taps the highest hold whose reach ring is lit
   --autoplay-miss P     with --autoplay, miss a skill move with probability P (0 to 1): in the
                         pipe it lets the balance go for that crossing; it stops an arrow over a
-                        red zone, or lets a button's timer run out
+                        red zone, or lets a button's timer run out, or jumps to a cracked
+                        hold or one out of reach
   --script FILE         feed timed input from FILE (lines "<seconds> tap|down|move|up <x> <y>",
                         "<seconds> tap @Name", "<seconds> drag <x1> <y1> <x2> <y2> <duration>",
                         "<seconds> key <name>", "#" comments)

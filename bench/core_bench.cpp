@@ -86,6 +86,39 @@ void BM_SceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The game's own set-up of an engine: the designed levels and every module and service the
+// program installs, with a fresh data folder of the given name.
+void InstallGame(Engine& engine, LevelData& levels, const std::string& dataName, benchmark::State& state) {
+  Log::SetEcho(false);
+  Globals::ResetToProcessStart();
+  ProgramOptions options;
+  options.dataDir = (std::filesystem::temp_directory_path() / dataName).string();
+  std::filesystem::remove_all(options.dataDir);
+  std::string error;
+  if (!levels.Open(DASH_DEFAULT_LEVELS, error)) state.SkipWithError(error.c_str());
+  engine.SetSceneSource(&levels);
+  InstallModules(engine, options);
+}
+
+// A designed level entered the way the game does it (every module installed, the level data
+// already read once, as after the first load of a run). One iteration is two scene changes: to
+// the level and on to the next one, each with its first frame.
+void BM_DesignedLevelLoad(benchmark::State& state) {
+  Engine engine;
+  LevelData levels;
+  InstallGame(engine, levels, "dash-core-bench-load", state);
+  std::string error;
+  const int level = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    // Between the designed level and the one after it, so that each load replaces a scene.
+    for (int index : {level, (level + 1) % levels.SceneCount()}) {
+      if (!engine.LoadSceneNow(index, error)) state.SkipWithError(error.c_str());
+      engine.Frame(Time::kHeadlessDelta);
+    }
+  }
+}
+BENCHMARK(BM_DesignedLevelLoad)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+
 void BM_SteadyFrame(benchmark::State& state) {
   Log::SetEcho(false);
   const std::string dir = WriteLevel(static_cast<int>(state.range(0)));
@@ -110,18 +143,10 @@ BENCHMARK(BM_SteadyFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // The whole game: every module and service the program installs, the first designed level, the
 // runner running down the course with the camera following and the progress bar easing.
 void BM_GameFrame(benchmark::State& state) {
-  Log::SetEcho(false);
-  Globals::ResetToProcessStart();
-  Globals::hasShownSplash = true;  // straight to the begin panel
   Engine engine;
   LevelData levels;
-  ProgramOptions options;
-  options.dataDir = (std::filesystem::temp_directory_path() / "dash-core-bench-data").string();
-  std::filesystem::remove_all(options.dataDir);
-  std::string error;
-  if (!levels.Open(DASH_DEFAULT_LEVELS, error)) state.SkipWithError(error.c_str());
-  engine.SetSceneSource(&levels);
-  InstallModules(engine, options);
+  InstallGame(engine, levels, "dash-core-bench-data", state);
+  Globals::hasShownSplash = true;  // straight to the begin panel
   engine.LoadScene(0);
   for (int i = 0; i < 10; ++i) engine.Frame(Time::kHeadlessDelta);
   if (GameManager* level = engine.FindObjectOfType<GameManager>()) level->StartGame();

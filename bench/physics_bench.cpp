@@ -6,6 +6,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -208,6 +209,106 @@ void BM_PhysicsFrame(benchmark::State& state) {
 }
 // One physics step per frame (0.02 s), and the real headless frame (1/60 s: 5 steps in 6 frames).
 BENCHMARK(BM_PhysicsFrame)->Arg(20000)->Arg(16667)->Unit(benchmark::kMicrosecond);
+
+// The benchmark level of bench/make_level.py in code, at any size: `statics` boxes in rows (a
+// course of 4 columns at 200, wider as it grows), `bodies` crates above them, an 11-bone ragdoll
+// in a chain, 20 trigger gates crossed by a kinematic runner, 100 objects with per-frame work.
+class Ticker : public Component {
+ public:
+  float elapsed = 0;
+  void Update() override {
+    elapsed += GetEngine().GetTime().Delta();
+    if (elapsed > 1) elapsed = 0;
+  }
+};
+
+class Shuttle : public Component {
+ public:
+  void FixedUpdate() override {
+    Transform& t = GetTransform();
+    const Vec3 next = t.Position() + Vec3(0, 0, 7.5f * Time::kFixedDelta);
+    t.SetPosition(next.z > 300 ? Vec3(0, 1, 0) : next);
+  }
+};
+
+void BuildScaled(Scene& scene, int statics, int bodies) {
+  const int cols = std::max(4, statics / 50);
+  for (int i = 0; i < statics; ++i) {
+    GameObject& box = Make(scene, "Static", Vec3((i % cols) * 3.0f - (cols - 1) * 1.5f, -0.25f, (i / cols) * 1.5f));
+    box.AddComponent<BoxCollider>().size = Vec3(3, 0.5f, 1.5f);
+  }
+  for (int i = 0; i < bodies; ++i) {
+    const int j = i % 30;
+    GameObject& crate = Make(scene, "Crate", Vec3((j % 5) - 2.0f, 1.0f + (j % 3) + 3.0f * (i / 30), j * 2.0f));
+    crate.AddComponent<BoxCollider>().size = Vec3(0.5f);
+    crate.AddComponent<Rigidbody>();
+  }
+  Rigidbody* previous = nullptr;
+  for (int i = 0; i < 11; ++i) {
+    GameObject& bone = Make(scene, "Bone", Vec3(0, 2.0f + i * 0.3f, 150));
+    auto& capsule = bone.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.1f;
+    capsule.height = 0.5f;
+    auto& body = bone.AddComponent<Rigidbody>();
+    body.drag = 0.05f;
+    body.angularDrag = 0.85f;
+    if (previous) {
+      auto& joint = bone.AddComponent<CharacterJoint>();
+      joint.connectedBody = previous;
+      joint.anchor = Vec3(0, -0.15f, 0);
+    }
+    previous = &body;
+  }
+  for (int i = 0; i < 20; ++i) {
+    GameObject& gate = Make(scene, "Gate", Vec3(0, 1, 10.0f + i * 14.0f));
+    auto& box = gate.AddComponent<BoxCollider>();
+    box.size = Vec3(6, 4, 1);
+    box.isTrigger = true;
+  }
+  GameObject& runner = Make(scene, "Runner", Vec3(0, 1, 0));
+  runner.AddComponent<Rigidbody>().isKinematic = true;
+  auto& capsule = runner.AddComponent<CapsuleCollider>();
+  capsule.radius = 0.3f;
+  capsule.height = 1.6f;
+  runner.AddComponent<Shuttle>();
+  for (int i = 0; i < 100; ++i) Make(scene, "Ticker", Vec3(0)).AddComponent<Ticker>();
+}
+
+// The steady headless frame (1/60 s) of the scaled level: what moves costs, what stands does not.
+void BM_ScaledFrame(benchmark::State& state) {
+  const int statics = static_cast<int>(state.range(0)), bodies = static_cast<int>(state.range(1));
+  Engine engine;
+  OneScene level([&](Scene& scene) { BuildScaled(scene, statics, bodies); });
+  PhysicsWorld& physics = EnterLevel(engine, level, state);
+  for (int i = 0; i < 600; ++i) engine.Frame(Time::kHeadlessDelta);  // crates land, buffers grow
+  for (auto _ : state) engine.Frame(Time::kHeadlessDelta);
+  std::vector<Rigidbody*> bodiesFound;
+  engine.FindObjectsOfType(bodiesFound);
+  state.counters["awake"] = static_cast<double>(
+      std::count_if(bodiesFound.begin(), bodiesFound.end(), [](const Rigidbody* b) { return !b->IsSleeping(); }));
+  state.counters["colliders"] = physics.ColliderCount();
+  state.counters["touching"] = physics.TouchingPairCount();
+}
+BENCHMARK(BM_ScaledFrame)
+    ->ArgsProduct({{200, 2000, 20000}, {30, 300}})
+    ->ArgNames({"statics", "bodies"})
+    ->Unit(benchmark::kMicrosecond);
+
+// Entering the scaled level and leaving it again (the scene built in code, no file reading).
+void BM_ScaledLoad(benchmark::State& state) {
+  const int statics = static_cast<int>(state.range(0)), bodies = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    Engine engine;
+    OneScene level([&](Scene& scene) { BuildScaled(scene, statics, bodies); });
+    PhysicsWorld& physics = EnterLevel(engine, level, state);
+    engine.Frame(Time::kHeadlessDelta);
+    benchmark::DoNotOptimize(physics.ColliderCount());
+  }
+}
+BENCHMARK(BM_ScaledLoad)
+    ->ArgsProduct({{200, 2000, 20000}, {30, 300}})
+    ->ArgNames({"statics", "bodies"})
+    ->Unit(benchmark::kMillisecond);
 
 // A ray from the camera's place through the course, as a touch on a climbing hold casts.
 void BM_Raycast(benchmark::State& state) {

@@ -1,5 +1,8 @@
 #include "engine/core/component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -8,7 +11,58 @@
 
 namespace dash {
 
+namespace component_type {
+
+uint32_t IdOf(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> ids;
+  auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<uint32_t>(ids.size() + 1));
+  return it->second;
+}
+
+namespace {
+std::vector<uint16_t>& Lacking() {
+  static std::vector<uint16_t> bits;  // by class number: bit per hook the class leaves to the base
+  return bits;
+}
+uint32_t marks = 0;
+}  // namespace
+
+void MarkWithoutHook(uint32_t id, Hook hook) {
+  if (id == 0) return;
+  std::vector<uint16_t>& bits = Lacking();
+  if (bits.size() <= id) bits.resize(id + 1, 0);
+  const auto bit = static_cast<uint16_t>(1u << hook);
+  if (bits[id] & bit) return;
+  bits[id] |= bit;
+  ++marks;
+}
+
+bool LacksHook(uint32_t id, Hook hook) {
+  const std::vector<uint16_t>& bits = Lacking();
+  return id < bits.size() && (bits[id] & (1u << hook));
+}
+
+uint32_t HookMarks() { return marks; }
+
+}  // namespace component_type
+
 Component::~Component() = default;
+
+void Component::Update() { component_type::MarkWithoutHook(typeId, component_type::kUpdate); }
+void Component::LateUpdate() { component_type::MarkWithoutHook(typeId, component_type::kLateUpdate); }
+void Component::FixedUpdate() { component_type::MarkWithoutHook(typeId, component_type::kFixedUpdate); }
+void Component::OnTriggerEnter(Collider&) { component_type::MarkWithoutHook(typeId, component_type::kTriggerEnter); }
+void Component::OnTriggerStay(Collider&) { component_type::MarkWithoutHook(typeId, component_type::kTriggerStay); }
+void Component::OnTriggerExit(Collider&) { component_type::MarkWithoutHook(typeId, component_type::kTriggerExit); }
+void Component::OnCollisionEnter(const Collision&) {
+  component_type::MarkWithoutHook(typeId, component_type::kCollisionEnter);
+}
+void Component::OnCollisionStay(const Collision&) {
+  component_type::MarkWithoutHook(typeId, component_type::kCollisionStay);
+}
+void Component::OnCollisionExit(const Collision&) {
+  component_type::MarkWithoutHook(typeId, component_type::kCollisionExit);
+}
 
 Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
 Scene& Component::GetScene() const { return gameObject->GetScene(); }

@@ -2,8 +2,10 @@
 // of the frame (see Engine::Frame); a component overrides only those it needs.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "engine/core/component_type.h"
 #include "engine/core/tracked.h"
 
 namespace dash {
@@ -36,6 +38,9 @@ class Component : public Tracked {
   template <class T>
   T* GetComponent() const;
 
+  // The number of this component's concrete class (component_type.h); 0 until it is attached.
+  uint32_t TypeId() const { return typeId; }
+
   // Frame routines owned by this component.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
@@ -51,15 +56,17 @@ class Component : public Tracked {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
+  // The hooks called over and over: an override does not call these bases (a base tells the
+  // engine that the class has no such hook, and the engine stops calling it for the class).
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
+  virtual void OnTriggerEnter(Collider&);
+  virtual void OnTriggerStay(Collider&);
+  virtual void OnTriggerExit(Collider&);
+  virtual void OnCollisionEnter(const Collision&);
+  virtual void OnCollisionStay(const Collision&);
+  virtual void OnCollisionExit(const Collision&);
   virtual void OnDestroy() {}
   virtual void OnDrawGizmos(DebugDraw&) {}
 
@@ -72,6 +79,7 @@ class Component : public Tracked {
   void SyncLiveState();
 
   GameObject* gameObject = nullptr;
+  uint32_t typeId = 0;
   bool enabled = true;
   bool awoken = false;
   bool started = false;
@@ -79,6 +87,23 @@ class Component : public Tracked {
   bool destroyRequested = false;
   bool destroyed = false;
 };
+
+template <class T>
+T* ComponentAs(Component* component) {
+  if (!component) return nullptr;
+  const uint32_t id = component->TypeId();
+  if (id == 0) return dynamic_cast<T*>(component);
+  std::vector<int8_t>& isA = component_type::Answers<std::remove_cv_t<T>>::isA;
+  if (id >= isA.size()) isA.resize(id + 1, -1);  // only when a class is met for the first time
+  int8_t& answer = isA[id];
+  if (answer < 0) answer = dynamic_cast<T*>(component) ? 1 : 0;
+  if (answer == 0) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(component);
+  } else {
+    return dynamic_cast<T*>(component);  // an interface beside Component: a cross cast
+  }
+}
 
 }  // namespace dash
 

@@ -17,6 +17,11 @@ std::vector<Engine*>& LiveEngines() {
 
 Engine* Engine::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
+size_t Engine::NextModuleSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 Engine::Engine()
     : activeScene(std::make_unique<Scene>(*this, -1, "")),
       persistentScene(std::make_unique<Scene>(*this, -1, "persistent")) {
@@ -69,7 +74,7 @@ void Engine::Frame(float realSeconds) {
   for (auto& m : modules) m->PointerEvents(*this);
 
   // 7. Every frame.
-  ForEachLiveComponent([](Component& c) { c.Update(); });
+  ForEachLiveComponent(component_type::kUpdate, [](Component& c) { c.Update(); });
 
   // 8. Frame routines waiting for the next frame or for seconds; due delayed and continuous calls.
   scheduler.ResumeFrameRoutines(time);
@@ -81,7 +86,7 @@ void Engine::Frame(float realSeconds) {
   for (auto& m : modules) m->AdvanceAnimation(*this);
 
   // 11. After every frame.
-  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+  ForEachLiveComponent(component_type::kLateUpdate, [](Component& c) { c.LateUpdate(); });
 
   // 12. Render.
   for (auto& m : modules) m->Render(*this);
@@ -102,28 +107,33 @@ void Engine::AdvanceTime(float realSeconds) {
   time.time += time.deltaTime;
 }
 
-template <class Hook>
-void Engine::ForEachLiveComponent(Hook hook) {
+template <class Call>
+void Engine::ForEachLiveComponent(component_type::Hook which, Call call) {
   // Components added during the pass wait for the next frame (they have not started yet).
   for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
-    const auto& components = scene->components;
-    for (size_t i = 0, n = components.size(); i < n && i < components.size(); ++i) {
-      Component& c = *components[i];
-      if (c.live && c.started && !c.destroyed) hook(c);
+    scene->CompactHookUsers();
+    const auto& users = scene->hookUsers[which];
+    for (size_t i = 0, n = users.size(); i < n && i < users.size(); ++i) {
+      Component& c = *users[i];
+      if (c.live && c.started && !c.destroyed) call(c);
     }
   }
 }
 
 void Engine::CallStart() {
   for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
-    const auto& components = scene->components;
-    for (size_t i = 0; i < components.size(); ++i) {
-      Component& c = *components[i];
+    // Index loop: a Start may add components, which start in this pass when they are live.
+    auto& unstarted = scene->unstarted;
+    bool anyStarted = false;
+    for (size_t i = 0; i < unstarted.size(); ++i) {
+      Component& c = *unstarted[i];
       if (c.live && !c.started && !c.destroyed) {
         c.started = true;
+        anyStarted = true;
         c.Start();
       }
     }
+    if (anyStarted) std::erase_if(unstarted, [](const Component* c) { return c->started; });
   }
 }
 
@@ -134,7 +144,7 @@ void Engine::RunPhysicsSteps() {
     fixedAccumulator -= Time::kFixedDelta;
     time.inFixedStep = true;
     time.fixedTime += Time::kFixedDelta;
-    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachLiveComponent(component_type::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     for (auto& m : modules) m->PhysicsStep(*this, Time::kFixedDelta);
     time.inFixedStep = false;
   }

@@ -5,8 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/module.h"
@@ -116,23 +114,34 @@ class Engine {
   template <class M>
   M& AddModule(std::unique_ptr<M> module) {
     M& added = *module;
-    moduleByType[typeid(M)] = module.get();
+    const size_t slot = ModuleSlot<M>();
+    if (moduleBySlot.size() <= slot) moduleBySlot.resize(slot + 1, nullptr);
+    moduleBySlot[slot] = module.get();
     modules.push_back(std::move(module));
     return added;
   }
+  // Called by components every frame: an index, not a hash of the type's name.
   template <class M>
   M* GetModule() const {
-    auto it = moduleByType.find(typeid(M));
-    return it == moduleByType.end() ? nullptr : static_cast<M*>(it->second);
+    const size_t slot = ModuleSlot<M>();
+    return slot < moduleBySlot.size() ? static_cast<M*>(moduleBySlot[slot]) : nullptr;
   }
 
  private:
+  // A number per module type, the same in every engine of the process.
+  static size_t NextModuleSlot();
+  template <class M>
+  static size_t ModuleSlot() {
+    static const size_t slot = NextModuleSlot();
+    return slot;
+  }
+
   void AdvanceTime(float realSeconds);
   bool EnterScene(int buildIndex, std::string& error);
   void CallStart();
   void RunPhysicsSteps();
-  template <class Hook>
-  void ForEachLiveComponent(Hook hook);
+  template <class Call>
+  void ForEachLiveComponent(component_type::Hook which, Call call);
   void RemoveDestroyed();
   void MovePersistentObjects();
 
@@ -144,7 +153,7 @@ class Engine {
   std::unique_ptr<Scene> persistentScene;
   SceneSource* sceneSource = nullptr;
   std::vector<std::unique_ptr<EngineModule>> modules;
-  std::unordered_map<std::type_index, EngineModule*> moduleByType;
+  std::vector<EngineModule*> moduleBySlot;  // by ModuleSlot<M>()
   std::vector<GameObject*> destroyQueue;
   std::vector<Component*> componentDestroyQueue;
   std::vector<Ref<GameObject>> persistQueue;

@@ -6,15 +6,27 @@
 
 namespace dash {
 
-GameObject::GameObject(Scene& scene, std::string name) : name(std::move(name)), scene(&scene) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : name(std::move(name)), nameId(interned_name::Of(this->name)), tagId(interned_name::Of(tag)), scene(&scene) {}
+
+void GameObject::SetName(std::string value) {
+  name = std::move(value);
+  nameId = interned_name::Of(name);
+}
+
+void GameObject::SetTag(std::string value) {
+  tag = std::move(value);
+  tagId = interned_name::Of(tag);
+}
 
 GameObject::~GameObject() = default;
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.gameObject = this;
+  added.typeId = component_type::IdOf(typeid(added));
   components.push_back(std::move(component));
-  scene->components.push_back(&added);
+  scene->Register(added);
   if (scene->IsLive() && activeInHierarchy) {
     added.awoken = true;
     added.Awake();

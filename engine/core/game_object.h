@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/interned_name.h"
 #include "engine/core/tracked.h"
 #include "engine/core/transform.h"
 
@@ -20,10 +21,13 @@ class GameObject : public Tracked {
   ~GameObject() override;
 
   const std::string& Name() const { return name; }
-  void SetName(std::string value) { name = std::move(value); }
+  void SetName(std::string value);
   const std::string& Tag() const { return tag; }
-  void SetTag(std::string value) { tag = std::move(value); }
-  bool CompareTag(std::string_view value) const { return tag == value; }
+  void SetTag(std::string value);
+  bool CompareTag(std::string_view value) const { return tagId == interned_name::Find(value); }
+  // Names and tags as interned numbers (interned_name.h): lookups compare these.
+  uint32_t NameId() const { return nameId; }
+  uint32_t TagId() const { return tagId; }
   int Layer() const { return layer; }
   void SetLayer(int value) { layer = value; }
 
@@ -49,14 +53,14 @@ class GameObject : public Tracked {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+      if (auto* typed = ComponentAs<T>(c.get())) return typed;
     }
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+      if (auto* typed = ComponentAs<T>(c.get())) out.push_back(typed);
     }
   }
   template <class T>
@@ -91,6 +95,8 @@ class GameObject : public Tracked {
 
   std::string name;
   std::string tag = "Untagged";
+  uint32_t nameId;
+  uint32_t tagId;
   int layer = 0;
   bool activeSelf = true;
   bool activeInHierarchy = true;

@@ -15,7 +15,33 @@ Scene::Scene(Engine& engine, int buildIndex, std::string name)
 Scene::~Scene() {
   // Children before parents is not needed: transforms unlink themselves both ways.
   components.clear();
+  for (auto& list : hookUsers) list.clear();
+  unstarted.clear();
   objects.clear();
+}
+
+void Scene::Register(Component& c) {
+  components.push_back(&c);
+  for (int h = 0; h < component_type::kHookCount; ++h) {
+    if (!component_type::LacksHook(c.typeId, static_cast<component_type::Hook>(h))) hookUsers[h].push_back(&c);
+  }
+  if (!c.started) unstarted.push_back(&c);
+}
+
+void Scene::Unregister(Component& c) {
+  auto drop = [&](std::vector<Component*>& list) { list.erase(std::remove(list.begin(), list.end(), &c), list.end()); };
+  drop(components);
+  for (auto& list : hookUsers) drop(list);
+  drop(unstarted);
+}
+
+void Scene::CompactHookUsers() {
+  if (compactedMarks == component_type::HookMarks()) return;
+  compactedMarks = component_type::HookMarks();
+  for (int h = 0; h < component_type::kHookCount; ++h) {
+    const auto hook = static_cast<component_type::Hook>(h);
+    std::erase_if(hookUsers[h], [hook](const Component* c) { return component_type::LacksHook(c->typeId, hook); });
+  }
 }
 
 GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
@@ -25,23 +51,30 @@ GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
   return object;
 }
 
+// Names and tags compare as interned numbers; a name never interned belongs to no object.
 GameObject* Scene::FindByName(std::string_view objectName) const {
+  const uint32_t id = interned_name::Find(objectName);
+  if (id == 0) return nullptr;
   for (const auto& object : objects) {
-    if (object->ActiveInHierarchy() && !object->destroyRequested && object->Name() == objectName) return object.get();
+    if (object->nameId == id && object->ActiveInHierarchy() && !object->destroyRequested) return object.get();
   }
   return nullptr;
 }
 
 GameObject* Scene::FindByTag(std::string_view tag) const {
+  const uint32_t id = interned_name::Find(tag);
+  if (id == 0) return nullptr;
   for (const auto& object : objects) {
-    if (object->ActiveInHierarchy() && !object->destroyRequested && object->Tag() == tag) return object.get();
+    if (object->tagId == id && object->ActiveInHierarchy() && !object->destroyRequested) return object.get();
   }
   return nullptr;
 }
 
 void Scene::FindAllByTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  const uint32_t id = interned_name::Find(tag);
+  if (id == 0) return;
   for (const auto& object : objects) {
-    if (object->ActiveInHierarchy() && !object->destroyRequested && object->Tag() == tag) out.push_back(object.get());
+    if (object->tagId == id && object->ActiveInHierarchy() && !object->destroyRequested) out.push_back(object.get());
   }
 }
 
@@ -85,8 +118,8 @@ void Scene::MoveTree(GameObject& root, Scene& target) {
     objects.erase(it);
     object->scene = &target;
     for (const auto& c : object->components) {
-      components.erase(std::remove(components.begin(), components.end(), c.get()), components.end());
-      target.components.push_back(c.get());
+      Unregister(*c);
+      target.Register(*c);
     }
   }
 }
@@ -145,6 +178,8 @@ void Scene::Unload() {
   }
   live = false;
   components.clear();
+  for (auto& list : hookUsers) list.clear();
+  unstarted.clear();
   objects.clear();
   unloading = false;
 }
@@ -152,9 +187,10 @@ void Scene::Unload() {
 void Scene::Sweep() {
   if (!needsSweep) return;
   needsSweep = false;
-  components.erase(std::remove_if(components.begin(), components.end(),
-                                  [](Component* c) { return c->destroyed || c->gameObject->destroyRequested; }),
-                   components.end());
+  const auto gone = [](Component* c) { return c->destroyed || c->gameObject->destroyRequested; };
+  std::erase_if(components, gone);
+  for (auto& list : hookUsers) std::erase_if(list, gone);
+  std::erase_if(unstarted, [&](Component* c) { return c->started || gone(c); });
   for (const auto& object : objects) {
     if (object->destroyRequested) continue;
     auto& list = object->components;

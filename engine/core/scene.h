@@ -42,7 +42,7 @@ class Scene {
     for (Component* c : components) {
       if (c->destroyed || c->gameObject->destroyRequested) continue;
       if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+      if (auto* typed = ComponentAs<T>(c)) return typed;
     }
     return nullptr;
   }
@@ -51,7 +51,7 @@ class Scene {
     for (Component* c : components) {
       if (c->destroyed || c->gameObject->destroyRequested) continue;
       if (!includeInactive && !c->gameObject->ActiveInHierarchy()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+      if (auto* typed = ComponentAs<T>(c)) out.push_back(typed);
     }
   }
 
@@ -75,6 +75,12 @@ class Scene {
   // Frees objects and components whose destruction ran; keeps the order of the rest.
   void Sweep();
 
+  // Adds a newly attached component to the lists below; moves, sweeps and unloads keep them.
+  void Register(Component& component);
+  void Unregister(Component& component);
+  // Drops from the hook lists the classes found since the last compaction to lack that hook.
+  void CompactHookUsers();
+
   Engine* engine;
   int buildIndex;
   std::string name;
@@ -83,6 +89,11 @@ class Scene {
   bool needsSweep = false;
   std::vector<std::unique_ptr<GameObject>> objects;
   std::vector<Component*> components;
+  // In component order: those that may have each per-frame hook, and those not started yet. The
+  // frame walks these instead of every component (most never need a per-frame call).
+  std::vector<Component*> hookUsers[component_type::kHookCount];
+  std::vector<Component*> unstarted;
+  uint32_t compactedMarks = 0;
 };
 
 }  // namespace dash

@@ -13,6 +13,7 @@ class BoxCollider : public Collider {
   int ShapeParams(float* out) const override;
   std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) override;
   float Volume(const Vec3& scale) const override;
+  bool SharesShape() const override { return true; }
 };
 
 }  // namespace dash

@@ -47,17 +47,22 @@ class Collider : public Component {
   virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) = 0;
   // Volume in cubic metres at the given scale, to share a body's mass among its colliders.
   virtual float Volume(const Vec3& scale) const = 0;
+  // Whether the shape depends on the numbers of ShapeParams and the scale alone, so that every
+  // collider of this type with the same numbers can use one shape (built once per scene).
+  virtual bool SharesShape() const { return false; }
 
  private:
   friend class PhysicsWorld;
 
   uint64_t serial;
   PhysicsWorld* world = nullptr;
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;  // shared between colliders when SharesShape()
   // The collider's own collision object: a static collider, or a trigger riding on a body.
   std::unique_ptr<btCollisionObject> object;
   Rigidbody* body = nullptr;
   int childIndex = -1;  // in the body's compound, for solid colliders of a body
+  int pendingIndex = -1;
+  int listIndex = -1;     // in the world's list of colliders  // in the world's list of static colliders waiting for a proxy
   float builtParams[kMaxShapeParams] = {};
   int builtParamCount = -1;
   Vec3 builtScale{1};

@@ -32,50 +32,96 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int part, in
   return solids[0];
 }
 
+namespace {
+
+size_t PairHash(uint64_t keyA, uint64_t keyB) {
+  uint64_t h = keyA * 0x9E3779B97F4A7C15ull ^ (keyB + 0x632BE59BD9B4E019ull + (keyA << 6) + (keyA >> 2));
+  h ^= h >> 29;
+  return static_cast<size_t>(h * 0xBF58476D1CE4E5B9ull);
+}
+
+}  // namespace
+
+bool PhysicsWorld::OneCollider(const btCollisionObject* object) {
+  if (!object || object->getUserIndex() == physics::kOwnerCollider) return true;
+  return object->getUserIndex() != physics::kOwnerBody ||
+         static_cast<const Rigidbody*>(object->getUserPointer())->solids.size() <= 1;
+}
+
+bool PhysicsWorld::Reports(const Collider* c0, const Collider* c1, PairKind& kind) {
+  if (!c0 || !c1 || c0 == c1) return false;
+  if (c0->body && c0->body == c1->body) return false;
+  if (c0->builtTrigger || c1->builtTrigger) {
+    if (c0->builtTrigger && c1->builtTrigger) return false;  // two triggers do not report
+    if (!c0->body && !c1->body) return false;                // a trigger needs a body on one side
+    kind = PairKind::Trigger;
+    return true;
+  }
+  const bool moving0 = c0->body && !c0->body->applied.isKinematic;
+  const bool moving1 = c1->body && !c1->body->applied.isKinematic;
+  if (!moving0 && !moving1) return false;  // contacts need one body that physics moves
+  kind = PairKind::Contact;
+  return true;
+}
+
+PhysicsWorld::Pair& PhysicsWorld::ScannedPair(Collider& a, Collider& b, PairKind kind) {
+  // Open addressing over the pairs of this scan: constant time per contact point, so the scan
+  // is linear in the points however many pairs touch.
+  const size_t mask = pairIndex.size() - 1;
+  for (size_t slot = PairHash(a.Serial(), b.Serial()) & mask;; slot = (slot + 1) & mask) {
+    int32_t& entry = pairIndex[slot];
+    if (entry < 0) {
+      entry = static_cast<int32_t>(scanned.size());
+      scanned.emplace_back();
+      Pair& pair = scanned.back();
+      pair.keyA = a.Serial();
+      pair.keyB = b.Serial();
+      pair.a = &a;
+      pair.b = &b;
+      pair.kind = kind;
+      return pair;
+    }
+    Pair& pair = scanned[static_cast<size_t>(entry)];
+    if (pair.a == &a && pair.b == &b) return pair;
+  }
+}
+
 void PhysicsWorld::ScanPairs() {
   scanned.clear();
   const int manifolds = dispatcher->getNumManifolds();
+  // Every pair comes from at least one manifold: twice that many slots keep the table half empty.
+  size_t slots = 64;
+  while (slots < 2 * static_cast<size_t>(manifolds)) slots *= 2;
+  pairIndex.assign(slots, -1);  // within its capacity after the first busy step: no allocation
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
     const int points = manifold->getNumContacts();
     if (points == 0) continue;
+    // Most manifolds join two single colliders: then the pair is worked out once, not per point.
+    const bool single = OneCollider(manifold->getBody0()) && OneCollider(manifold->getBody1());
+    bool resolved = false;
     Pair* current = nullptr;
+    Collider *a = nullptr, *b = nullptr;
+    PairKind kind = PairKind::Contact;
+    bool swapped = false;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& point = manifold->getContactPoint(k);
       if (point.getDistance() > kTouchDistance) continue;
-      Collider* c0 = ColliderOf(manifold->getBody0(), point.m_partId0, point.m_index0);
-      Collider* c1 = ColliderOf(manifold->getBody1(), point.m_partId1, point.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      if (c0->body && c0->body == c1->body) continue;
-      PairKind kind;
-      if (c0->builtTrigger || c1->builtTrigger) {
-        if (c0->builtTrigger && c1->builtTrigger) continue;  // two triggers do not report
-        if (!c0->body && !c1->body) continue;                // a trigger needs a body on one side
-        kind = PairKind::Trigger;
-      } else {
-        const bool moving0 = c0->body && !c0->body->applied.isKinematic;
-        const bool moving1 = c1->body && !c1->body->applied.isKinematic;
-        if (!moving0 && !moving1) continue;  // contacts need one body that physics moves
-        kind = PairKind::Contact;
-      }
-      const bool swapped = c1->Serial() < c0->Serial();
-      Collider* a = swapped ? c1 : c0;
-      Collider* b = swapped ? c0 : c1;
-      if (!current || current->a != a || current->b != b) {
-        current = nullptr;
-        for (size_t i = scanned.size(); i-- > 0 && !current;) {
-          if (scanned[i].a == a && scanned[i].b == b) current = &scanned[i];
+      if (!resolved || !single) {
+        resolved = true;
+        Collider* c0 = ColliderOf(manifold->getBody0(), point.m_partId0, point.m_index0);
+        Collider* c1 = ColliderOf(manifold->getBody1(), point.m_partId1, point.m_index1);
+        a = nullptr;
+        if (!Reports(c0, c1, kind)) {
+          if (single) break;
+          continue;
         }
-        if (!current) {
-          scanned.emplace_back();
-          current = &scanned.back();
-          current->keyA = a->Serial();
-          current->keyB = b->Serial();
-          current->a = a;
-          current->b = b;
-          current->kind = kind;
-        }
+        swapped = c1->Serial() < c0->Serial();
+        a = swapped ? c1 : c0;
+        b = swapped ? c0 : c1;
       }
+      if (!a) continue;
+      if (!current || current->a != a || current->b != b) current = &ScannedPair(*a, *b, kind);
       if (kind == PairKind::Contact && current->contactCount < Collision::kMaxContacts) {
         // Bullet's normal points from body 1 toward body 0; ours from b toward a.
         ContactPoint& out = current->contacts[current->contactCount++];
@@ -86,21 +132,16 @@ void PhysicsWorld::ScanPairs() {
       }
     }
   }
-  std::sort(scanned.begin(), scanned.end());
-  // Several manifolds can join the same two colliders: merge them.
-  size_t kept = 0;
-  for (size_t i = 0; i < scanned.size(); ++i) {
-    if (kept > 0 && scanned[kept - 1].keyA == scanned[i].keyA && scanned[kept - 1].keyB == scanned[i].keyB) {
-      Pair& into = scanned[kept - 1];
-      for (int k = 0; k < scanned[i].contactCount && into.contactCount < Collision::kMaxContacts; ++k) {
-        into.contacts[into.contactCount++] = scanned[i].contacts[k];
-      }
-      continue;
-    }
-    if (kept != i) scanned[kept] = scanned[i];
-    ++kept;
-  }
-  scanned.resize(kept);
+  // Each pair is in the list once (the index merged the manifolds that join the same colliders).
+  // Sorted by the colliders' creation order through small keys, then moved once.
+  pairOrder.clear();
+  for (size_t i = 0; i < scanned.size(); ++i) pairOrder.push_back(PairOrder{scanned[i].keyA, scanned[i].keyB, i});
+  std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
+    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+  });
+  sortedScratch.clear();
+  for (const PairOrder& o : pairOrder) sortedScratch.push_back(scanned[o.index]);
+  scanned.swap(sortedScratch);
 }
 
 void PhysicsWorld::DiffPairs() {
@@ -183,14 +224,28 @@ void PhysicsWorld::DispatchEvent(const Event& e) {
 namespace {
 
 template <class Call>
-void DeliverTo(GameObject& object, Call call) {
+void DeliverTo(GameObject& object, component_type::Hook hook, Call call) {
   if (object.IsDestroyRequested() || object.GetScene().IsUnloading()) return;
   // Index loop: a handler may add components.
   const auto& components = object.Components();
   for (size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
-    if (c.IsActiveAndEnabled()) call(c);
+    if (c.IsActiveAndEnabled() && !component_type::LacksHook(c.TypeId(), hook)) call(c);
   }
+}
+
+// Whether some component of the object may take the call (most take no contact calls at all).
+bool AnyTakes(const GameObject* object, component_type::Hook hook) {
+  if (!object) return false;
+  for (const auto& c : object->Components()) {
+    if (c->IsActiveAndEnabled() && !component_type::LacksHook(c->TypeId(), hook)) return true;
+  }
+  return false;
+}
+
+component_type::Hook HookOf(bool trigger, int phase) {
+  using component_type::Hook;
+  return static_cast<Hook>((trigger ? component_type::kTriggerEnter : component_type::kCollisionEnter) + phase);
 }
 
 }  // namespace
@@ -201,6 +256,9 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
   GameObject* bodyObject = self.body ? &self.body->GetGameObject() : nullptr;
   if (bodyObject == &own) bodyObject = nullptr;
 
+  const component_type::Hook hook = HookOf(kind == PairKind::Trigger, static_cast<int>(phase));
+  if (!AnyTakes(&own, hook) && !AnyTakes(bodyObject, hook)) return;
+
   if (kind == PairKind::Trigger) {
     auto call = [&](Component& c) {
       switch (phase) {
@@ -209,8 +267,8 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
         case Phase::Exit: c.OnTriggerExit(other); break;
       }
     };
-    DeliverTo(own, call);
-    if (bodyObject) DeliverTo(*bodyObject, call);
+    DeliverTo(own, hook, call);
+    if (bodyObject) DeliverTo(*bodyObject, hook, call);
     return;
   }
 
@@ -239,8 +297,8 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
       case Phase::Exit: c.OnCollisionExit(collision); break;
     }
   };
-  DeliverTo(own, call);
-  if (bodyObject) DeliverTo(*bodyObject, call);
+  DeliverTo(own, hook, call);
+  if (bodyObject) DeliverTo(*bodyObject, hook, call);
 }
 
 }  // namespace dash

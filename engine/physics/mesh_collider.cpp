@@ -38,6 +38,16 @@ const std::vector<Primitive>& Primitives() {
   return primitives;
 }
 
+// A triangle-mesh shape that owns its triangles, so that colliders can share it.
+struct TriangleStore {
+  std::unique_ptr<btTriangleMesh> triangles;
+};
+class OwnedTriangleMeshShape : private TriangleStore, public btBvhTriangleMeshShape {
+ public:
+  explicit OwnedTriangleMeshShape(std::unique_ptr<btTriangleMesh> mesh)
+      : TriangleStore{std::move(mesh)}, btBvhTriangleMeshShape(triangles.get(), true) {}
+};
+
 float NameCode(const std::string& text) {
   uint32_t h = 2166136261u;
   for (char ch : text) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
@@ -94,8 +104,9 @@ bool MeshCollider::Gather(std::vector<Vec3>& points, std::vector<int>& indices) 
   return true;
 }
 
+bool MeshCollider::SharesShape() const { return !mesh.empty() && vertices.empty() && triangles.empty(); }
+
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vec3& scale) {
-  triangleMesh.reset();
   boundsSize = Vec3(0);
   std::vector<Vec3> points;
   std::vector<int> indices;
@@ -115,17 +126,32 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vec3& scale) {
     hull->initializePolyhedralFeatures();
     return hull;
   }
-  triangleMesh = std::make_unique<btTriangleMesh>();
+  auto triangleMesh = std::make_unique<btTriangleMesh>();
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     triangleMesh->addTriangle(physics::ToBt(points[static_cast<size_t>(indices[i])] * scale),
                               physics::ToBt(points[static_cast<size_t>(indices[i + 1])] * scale),
                               physics::ToBt(points[static_cast<size_t>(indices[i + 2])] * scale));
   }
-  return std::make_unique<btBvhTriangleMeshShape>(triangleMesh.get(), true);
+  return std::make_unique<OwnedTriangleMeshShape>(std::move(triangleMesh));
 }
 
 float MeshCollider::Volume(const Vec3& scale) const {
-  const Vec3 s = boundsSize * scale;
+  Vec3 size = boundsSize;
+  if (SharesShape()) {
+    // A shared shape may have been built by another collider: the primitive's own bounds.
+    std::vector<Vec3> points;
+    std::vector<int> indices;
+    size = Vec3(0);
+    if (Gather(points, indices)) {
+      Vec3 lo(points[0]), hi(points[0]);
+      for (const Vec3& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      size = hi - lo;
+    }
+  }
+  const Vec3 s = size * scale;
   return s.x * s.y * s.z;
 }
 

@@ -10,8 +10,6 @@
 
 #include "engine/physics/collider.h"
 
-class btTriangleMesh;
-
 namespace dash {
 
 class MeshCollider : public Collider {
@@ -30,12 +28,13 @@ class MeshCollider : public Collider {
   int ShapeParams(float* out) const override;
   std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) override;
   float Volume(const Vec3& scale) const override;
+  // A built-in primitive alone is shared by every collider that names it at the same scale.
+  bool SharesShape() const override;
 
  private:
   // The merged, unscaled mesh; false with a logged error when the data is unusable.
   bool Gather(std::vector<Vec3>& points, std::vector<int>& indices) const;
 
-  std::unique_ptr<btTriangleMesh> triangleMesh;  // the data a non-convex shape points into
   int meshVersion = 0;
   Vec3 boundsSize{0};  // unscaled, of the last built mesh
 };

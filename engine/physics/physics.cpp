@@ -89,6 +89,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask layerMas
   const Vec3 direction = ray.direction / dirLength;
   const btVector3 from = ToBt(ray.origin);
   const btVector3 to = ToBt(ray.origin + direction * length);
+  // Static colliders added since the last step are found too (their proxies are made now).
+  const_cast<PhysicsWorld*>(this)->AddPendingStatics();
   ClosestHit callback(from, to, layerMask, triggers == QueryTriggers::Collide);
   callback.world = this;
   callback.resolve = [](const PhysicsWorld& w, const btCollisionObject* o, int part, int index) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_filters.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sweep_broadphase.h"
 
 namespace dash {
 
@@ -34,9 +36,28 @@ float BulletDamping(float drag, float dt) {
 
 // The sweep-and-prune broadphase preallocates its handles and never allocates as objects move
 // (the tree broadphase allocates nodes whenever an object starts or stops moving). Its bounds
-// and its capacity: objects outside the bounds are clamped to its edge (still found, slowly).
+// and its first capacity: objects outside the bounds are clamped to its edge (still found,
+// slowly); a world that needs more handles gets a broadphase twice as large (ReserveProxies).
 constexpr float kWorldExtent = 5000;  // metres from the origin
-constexpr unsigned kMaxObjects = 16384;
+constexpr unsigned kFirstCapacity = 1024;
+// Handles are 32-bit; Bullet keeps one for itself and the edges of a handle take 2 x 3 entries.
+constexpr unsigned kLargestCapacity = 1u << 26;
+
+// Below this many, proxies go in one by one; above, sorted in together.
+constexpr size_t kBulkProxies = 32;
+
+std::unique_ptr<physics::SweepBroadphase> MakeBroadphase(unsigned capacity) {
+  return std::make_unique<physics::SweepBroadphase>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                                                    btVector3(kWorldExtent, kWorldExtent, kWorldExtent), capacity);
+}
+
+// The box Bullet gives a static object (updateSingleAabb): its shape's, padded for contacts.
+void StaticBox(const btCollisionObject& object, btVector3& lo, btVector3& hi) {
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= pad;
+  hi += pad;
+}
 
 float EffectiveMass(float mass) { return std::max(mass, 1e-4f); }
 
@@ -104,9 +125,8 @@ void Erase(std::vector<T*>& list, const T* item) {
 PhysicsWorld::PhysicsWorld() {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-  broadphase = std::make_unique<bt32BitAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                                                    btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects,
-                                                    nullptr, true);
+  broadphaseCapacity = kFirstCapacity;
+  broadphase = MakeBroadphase(broadphaseCapacity);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<CappedWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
@@ -122,6 +142,8 @@ PhysicsWorld::PhysicsWorld() {
   joints.reserve(32);
   touching.reserve(256);
   scanned.reserve(256);
+  sortedScratch.reserve(256);
+  pairOrder.reserve(256);
   events.reserve(256);
   pendingExits.reserve(32);
 }
@@ -133,11 +155,20 @@ PhysicsWorld::~PhysicsWorld() {
     j->world = nullptr;
   }
   joints.clear();
+  // The whole broadphase goes: static colliders are not taken out of it one by one.
   for (Collider* c : colliders) {
-    Detach(*c);
+    if (!c) continue;
+    if (!c->body && c->object) {
+      c->object->setBroadphaseHandle(nullptr);
+      c->object.reset();
+    } else {
+      Detach(*c);
+    }
     c->world = nullptr;
   }
   colliders.clear();
+  retired.clear();
+  pendingStatics.clear();
   for (Rigidbody* b : bodies) {
     if (b->body->getBroadphaseHandle()) world->removeRigidBody(b->body.get());
     b->body.reset();
@@ -166,7 +197,7 @@ void PhysicsWorld::SetGravity(const Vec3& value) {
 Rigidbody* PhysicsWorld::FindOwner(Collider& collider, const Rigidbody* excluded) const {
   for (Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
     for (const auto& component : t->GetGameObject().Components()) {
-      auto* body = dynamic_cast<Rigidbody*>(component.get());
+      auto* body = ComponentAs<Rigidbody>(component.get());
       if (body && body != excluded && body->world == this && body->body) return body;
     }
   }
@@ -178,8 +209,26 @@ bool PhysicsWorld::BuildShape(Collider& c) {
   const int count = c.ShapeParams(params);
   const Transform& t = c.GetTransform();
   const Vec3 scale = glm::abs(t.LossyScale());
-  c.shape.reset();  // before CreateShape: a mesh may replace the data the old shape points into
-  c.shape = c.CreateShape(scale);
+  c.shape.reset();
+  if (c.SharesShape() && count <= Collider::kMaxShapeParams) {
+    ShapeKey key{};
+    key[0] = c.TypeId();
+    std::memcpy(&key[1], &scale, sizeof(float) * 3);
+    std::memcpy(&key[4], params, sizeof(float) * static_cast<size_t>(count));
+    std::weak_ptr<btCollisionShape>& cached = sharedShapes[key];
+    c.shape = cached.lock();
+    if (!c.shape) {
+      c.shape = c.CreateShape(scale);
+      cached = c.shape;
+      // Forget the shapes nobody uses any more once they are as many as those in use.
+      if (sharedShapes.size() > 64 && ++expiredShapeChecks > sharedShapes.size()) {
+        expiredShapeChecks = 0;
+        std::erase_if(sharedShapes, [](const auto& entry) { return entry.second.expired(); });
+      }
+    }
+  } else {
+    c.shape = c.CreateShape(scale);
+  }
   std::copy(params, params + count, c.builtParams);
   c.builtParamCount = count;
   c.builtScale = scale;
@@ -229,11 +278,137 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* owner) {
     c.syncedRotation = t.Rotation();
     object->setWorldTransform(ToBt(c.syncedPosition, c.syncedRotation));
   }
+  if (!ReserveProxies(1)) {
+    if (owner) {
+      owner->body->setIgnoreCollisionCheck(object.get(), false);
+      Erase(owner->triggers, &c);
+    }
+    return;
+  }
   c.object = std::move(object);
-  world->addCollisionObject(c.object.get(), group, mask);
-  // The sweep-and-prune broadphase records a proxy's box only from setAabb; ray casts read it.
-  world->updateSingleAabb(c.object.get());
-  if (!owner) c.object->forceActivationState(ISLAND_SLEEPING);
+  if (owner) {
+    world->addCollisionObject(c.object.get(), group, mask);
+    // The sweep-and-prune broadphase records a proxy's box only from setAabb; ray casts read it.
+    world->updateSingleAabb(c.object.get());
+  } else {
+    // Static colliders get their proxies together before the next step or query (a scene's
+    // worth at once), and are no part of Bullet's list of objects, which the world walks several
+    // times every step (boxes, islands, activation): what stands still costs nothing per step.
+    c.object->forceActivationState(ISLAND_SLEEPING);
+    c.pendingIndex = static_cast<int>(pendingStatics.size());
+    pendingStatics.push_back(PendingStatic{&c, group, mask});
+  }
+}
+
+void PhysicsWorld::AddPendingStatics() {
+  if (pendingStatics.empty()) return;
+  std::vector<physics::SweepBroadphase::NewProxy> proxies;
+  proxies.reserve(pendingStatics.size());
+  for (const PendingStatic& p : pendingStatics) {
+    if (!p.collider) continue;
+    p.collider->pendingIndex = -1;
+    physics::SweepBroadphase::NewProxy proxy{p.collider->object.get(), {}, {}, p.group, p.mask};
+    StaticBox(*proxy.object, proxy.aabbMin, proxy.aabbMax);
+    proxies.push_back(proxy);
+  }
+  pendingStatics.clear();
+  if (!ReserveProxies(static_cast<unsigned>(proxies.size()))) {
+    for (auto& p : proxies) static_cast<Collider*>(p.object->getUserPointer())->object.reset();
+    return;
+  }
+  if (proxies.size() >= kBulkProxies) {
+    broadphase->AddMany(proxies, dispatcher.get());
+    return;
+  }
+  for (const auto& p : proxies) {
+    p.object->setBroadphaseHandle(broadphase->createProxy(p.aabbMin, p.aabbMax, p.object->getCollisionShape()->getShapeType(),
+                                                          p.object, p.group, p.mask, dispatcher.get()));
+    world->updateSingleAabb(p.object);
+  }
+}
+
+void PhysicsWorld::RetireStaticObject(std::unique_ptr<btCollisionObject> object, std::shared_ptr<btCollisionShape> shape) {
+  // Out of every pair now, and never paired or hit again; the handle itself is given back with
+  // the others at the next step (many at once, as at a scene change, rebuild the broadphase).
+  btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  object->setUserIndex(0);
+  object->setUserPointer(nullptr);
+  if (proxy) {
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+  }
+  retired.push_back(Retired{std::move(object), std::move(shape)});
+}
+
+void PhysicsWorld::ReleaseRetired() {
+  if (retired.empty()) return;
+  const unsigned live = broadphase->getNumHandles() - static_cast<unsigned>(retired.size());
+  if (retired.size() >= kBulkProxies && retired.size() > live) {
+    RebuildBroadphase(broadphaseCapacity);
+    return;
+  }
+  for (Retired& r : retired) {
+    if (btBroadphaseProxy* proxy = r.object->getBroadphaseHandle()) broadphase->destroyProxy(proxy, dispatcher.get());
+    r.object->setBroadphaseHandle(nullptr);
+  }
+  retired.clear();
+}
+
+bool PhysicsWorld::ReserveProxies(unsigned count) {
+  const unsigned wanted = broadphase->getNumHandles() + count;
+  if (wanted <= broadphaseCapacity) return true;
+  unsigned capacity = broadphaseCapacity;
+  while (capacity < wanted && capacity < kLargestCapacity) capacity *= 2;
+  if (capacity < wanted) {
+    Log::Error("the physics world is full (" + std::to_string(kLargestCapacity) +
+               " colliders and bodies): this one stays out of the simulation");
+    return false;
+  }
+  RebuildBroadphase(capacity);
+  return true;
+}
+
+void PhysicsWorld::RebuildBroadphase(unsigned capacity) {
+  struct Entry {
+    btCollisionObject* object;
+    int group, mask;
+    bool inWorld;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(broadphase->getNumHandles());
+  btCollisionObjectArray& inWorld = world->getCollisionObjectArray();
+  for (int i = 0; i < inWorld.size(); ++i) {
+    const btBroadphaseProxy* proxy = inWorld[i]->getBroadphaseHandle();
+    if (proxy) entries.push_back({inWorld[i], proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask, true});
+  }
+  for (Collider* c : colliders) {
+    if (!c || c->body || !c->object || !c->object->getBroadphaseHandle()) continue;
+    const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+    entries.push_back({c->object.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask, false});
+  }
+  // Pairs (and their contact points) go with the old broadphase; the next step finds them again.
+  btOverlappingPairCache* pairs = broadphase->getOverlappingPairCache();
+  btBroadphasePairArray& pairArray = pairs->getOverlappingPairArray();
+  for (int i = 0; i < pairArray.size(); ++i) pairs->cleanOverlappingPair(pairArray[i], dispatcher.get());
+  for (Entry& e : entries) e.object->setBroadphaseHandle(nullptr);
+  for (Retired& r : retired) r.object->setBroadphaseHandle(nullptr);
+  retired.clear();
+  broadphase = MakeBroadphase(capacity);
+  broadphaseCapacity = capacity;
+  world->setBroadphase(broadphase.get());
+  std::vector<physics::SweepBroadphase::NewProxy> proxies;
+  proxies.reserve(entries.size());
+  for (Entry& e : entries) {
+    physics::SweepBroadphase::NewProxy proxy{e.object, {}, {}, e.group, e.mask};
+    StaticBox(*e.object, proxy.aabbMin, proxy.aabbMax);
+    proxies.push_back(proxy);
+  }
+  broadphase->AddMany(proxies, dispatcher.get());
+  // Bodies get Bullet's own box (swept for fast ones).
+  for (Entry& e : entries) {
+    if (e.inWorld) world->updateSingleAabb(e.object);
+  }
 }
 
 void PhysicsWorld::Detach(Collider& c) {
@@ -243,8 +418,16 @@ void PhysicsWorld::Detach(Collider& c) {
       owner->body->setIgnoreCollisionCheck(c.object.get(), false);
       Erase(owner->triggers, &c);
     }
-    world->removeCollisionObject(c.object.get());
-    c.object.reset();
+    if (owner) {
+      world->removeCollisionObject(c.object.get());
+      c.object.reset();
+    } else if (c.pendingIndex >= 0) {
+      pendingStatics[static_cast<size_t>(c.pendingIndex)].collider = nullptr;
+      c.pendingIndex = -1;
+      c.object.reset();
+    } else {
+      RetireStaticObject(std::move(c.object), c.shape);
+    }
   } else if (owner) {
     Erase(owner->solids, &c);
   }
@@ -319,6 +502,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
   r.setLinearFactor(LinearFactor(s.constraints));
   r.setAngularFactor(AngularFactor(s.constraints));
   const bool solid = !b.solids.empty();
+  if (!ReserveProxies(1)) return;
   world->addRigidBody(&r, solid ? physics::kGroupBody : 0, solid ? physics::kMaskBody : 0);
   world->updateSingleAabb(&r);
   if (s.isKinematic) {
@@ -395,9 +579,13 @@ void PhysicsWorld::Add(Rigidbody& b) {
   b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
   b.hasMoveTarget = false;
 
-  // Take over the colliders that now belong to this body, from the static world or an outer body.
+  // Take over the colliders that now belong to this body, from the static world or an outer body:
+  // those on its object and below, in the order they came into the world.
+  std::vector<Collider*> below;
+  CollidersBelow(b.GetTransform(), below);
+  std::sort(below.begin(), below.end(), [](const Collider* x, const Collider* y) { return x->listIndex < y->listIndex; });
   std::vector<Rigidbody*> previousOwners;
-  for (Collider* c : colliders) {
+  for (Collider* c : below) {
     if (FindOwner(*c, nullptr) != &b) continue;
     if (c->body && std::find(previousOwners.begin(), previousOwners.end(), c->body) == previousOwners.end()) {
       previousOwners.push_back(c->body);
@@ -443,6 +631,20 @@ void PhysicsWorld::Remove(Rigidbody& b) {
   Erase(bodies, &b);
 }
 
+void PhysicsWorld::CollidersBelow(Transform& root, std::vector<Collider*>& out) const {
+  for (const auto& component : root.GetGameObject().Components()) {
+    if (auto* c = ComponentAs<Collider>(component.get()); c && c->world == this) out.push_back(c);
+  }
+  for (Transform* child : root.Children()) CollidersBelow(*child, out);
+}
+
+void PhysicsWorld::CloseColliderGaps() {
+  if (colliderGaps == 0) return;
+  std::erase(colliders, nullptr);
+  for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->listIndex = static_cast<int>(i);
+  colliderGaps = 0;
+}
+
 void PhysicsWorld::Add(Collider& c) {
   if (c.world) return;
   c.world = this;
@@ -451,6 +653,7 @@ void PhysicsWorld::Add(Collider& c) {
   Attach(c, owner);
   if (owner) RebuildBody(*owner);
   c.GetTransform().ClearChanged();
+  c.listIndex = static_cast<int>(colliders.size());
   colliders.push_back(&c);
 }
 
@@ -461,7 +664,10 @@ void PhysicsWorld::Remove(Collider& c) {
   Detach(c);
   if (owner) RebuildBody(*owner);
   c.world = nullptr;
-  Erase(colliders, &c);
+  // Left as a gap, closed at the next step: a scene of thousands leaves without a search each.
+  colliders[static_cast<size_t>(c.listIndex)] = nullptr;
+  c.listIndex = -1;
+  ++colliderGaps;
   DrainPendingExits();
 }
 
@@ -587,8 +793,11 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   if (dt <= 0) return;
   fixedDelta = dt;
   inStep = true;
+  ReleaseRetired();
+  CloseColliderGaps();
   SyncSettingsAndShapes();
   SyncPoses();
+  AddPendingStatics();
   ApplyForces();
   for (Rigidbody* b : bodies) b->velocityBeforeStep = ToGlm(b->body->getLinearVelocity());
   world->stepSimulation(dt, 0, dt);  // the angular cap is applied inside (CappedWorld)
@@ -605,6 +814,7 @@ void PhysicsWorld::SyncSettingsAndShapes() {
     if (!(bodies[i]->Wanted() == bodies[i]->applied)) ApplySettings(*bodies[i]);
   }
   for (size_t i = 0; i < colliders.size(); ++i) {
+    if (!colliders[i]) continue;
     Collider& c = *colliders[i];
     float params[Collider::kMaxShapeParams];
     const int count = c.ShapeParams(params);
@@ -618,14 +828,17 @@ void PhysicsWorld::SyncSettingsAndShapes() {
       owner = FindOwner(c, nullptr);
       if (owner != c.body) rehome = true;
     }
-    if (!rebuild && !rehome) continue;
-    Rigidbody* previous = c.body;
-    Detach(c);
-    if (rebuild || !c.shape) BuildShape(c);
-    c.builtTrigger = c.isTrigger;
-    Attach(c, owner);
-    if (previous && previous != owner) RebuildBody(*previous);
-    if (owner) RebuildBody(*owner);
+    if (rebuild || rehome) {
+      Rigidbody* previous = c.body;
+      Detach(c);
+      if (rebuild || !c.shape) BuildShape(c);
+      c.builtTrigger = c.isTrigger;
+      Attach(c, owner);
+      if (previous && previous != owner) RebuildBody(*previous);
+      if (owner) RebuildBody(*owner);
+    }
+    // A static collider's pose in the same pass: one visit per collider and step.
+    if (!c.body && c.object) SyncStaticPose(c);
   }
   for (Joint* j : joints) {
     if (!j->constraint) MakeJoint(*j);
@@ -679,19 +892,19 @@ void PhysicsWorld::SyncPoses() {
     for (Collider* c : b->triggers) c->GetTransform().ClearChanged();
     PlaceBodyTriggers(*b);
   }
-  for (Collider* c : colliders) {
-    if (c->body || !c->object) continue;
-    Transform& t = c->GetTransform();
-    if (!t.HasChanged()) continue;
-    t.ClearChanged();
-    const Vec3 p = t.TransformPoint(c->center);
-    const Quat q = t.Rotation();
-    if (SamePose(p, q, c->syncedPosition, c->syncedRotation)) continue;
-    c->syncedPosition = p;
-    c->syncedRotation = q;
-    c->object->setWorldTransform(ToBt(p, q));
-    world->updateSingleAabb(c->object.get());
-  }
+}
+
+void PhysicsWorld::SyncStaticPose(Collider& c) {
+  Transform& t = c.GetTransform();
+  if (!t.HasChanged()) return;
+  t.ClearChanged();
+  const Vec3 p = t.TransformPoint(c.center);
+  const Quat q = t.Rotation();
+  if (SamePose(p, q, c.syncedPosition, c.syncedRotation)) return;
+  c.syncedPosition = p;
+  c.syncedRotation = q;
+  c.object->setWorldTransform(ToBt(p, q));
+  if (c.object->getBroadphaseHandle()) world->updateSingleAabb(c.object.get());
 }
 
 void PhysicsWorld::ApplyForces() {

@@ -1,7 +1,8 @@
 // The physics world: a Bullet dynamics world (single precision, gravity (0, -9.81, 0)) stepped
 // once per fixed step, after the components' FixedUpdate calls. One step:
-//   1. apply changed settings and shapes, re-home colliders whose parent changed, make joints;
-//   2. sync bodies and colliders that were moved through their transforms (teleports);
+//   1. apply changed settings and shapes, re-home colliders whose parent changed, sync static
+//      colliders moved through their transforms, make joints;
+//   2. sync bodies (and their colliders) moved through their transforms (teleports);
 //   3. apply the queued forces;
 //   4. stepSimulation(dt, 0, dt): exactly one Bullet substep, with the bodies' angular velocity
 //      caps applied after the solver and before positions are integrated;
@@ -15,7 +16,9 @@
 // register on enable and unregister on disable (destroy and deactivation disable first).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,7 +28,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 
-class btBroadphaseInterface;
+class btCollisionShape;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -35,12 +38,16 @@ class btPersistentManifold;
 class btRigidBody;
 
 namespace dash {
+namespace physics {
+class SweepBroadphase;
+}
 
 class Collider;
 class Component;
 class GameObject;
 class Joint;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld : public EngineModule {
  public:
@@ -67,7 +74,7 @@ class PhysicsWorld : public EngineModule {
 
   // Counts, for tests and benchmarks.
   int BodyCount() const { return static_cast<int>(bodies.size()); }
-  int ColliderCount() const { return static_cast<int>(colliders.size()); }
+  int ColliderCount() const { return static_cast<int>(colliders.size()) - colliderGaps; }
   int TouchingPairCount() const { return static_cast<int>(touching.size()); }
   int StepCount() const { return steps; }
 
@@ -108,8 +115,19 @@ class PhysicsWorld : public EngineModule {
   // Registration helpers.
   Rigidbody* FindOwner(Collider& collider, const Rigidbody* excluded) const;
   bool BuildShape(Collider& collider);
+  // The collider type, its shape numbers and its scale, as bits: equal keys build equal shapes.
+  using ShapeKey = std::array<uint32_t, 4 + 8>;
   void Attach(Collider& collider, Rigidbody* owner);
   void Detach(Collider& collider);
+  void AddPendingStatics();
+  void CollidersBelow(Transform& root, std::vector<Collider*>& out) const;
+  void CloseColliderGaps();
+  void RetireStaticObject(std::unique_ptr<btCollisionObject> object, std::shared_ptr<btCollisionShape> shape);
+  void ReleaseRetired();
+  // Makes room for `count` more proxies, moving everything into a larger broadphase if needed;
+  // false (logged) in the one case that cannot be: more handles than the broadphase can number.
+  bool ReserveProxies(unsigned count);
+  void RebuildBroadphase(unsigned capacity);
   void RebuildBody(Rigidbody& body);
   void AddBodyToWorld(Rigidbody& body);
   void ComputeMassProperties(Rigidbody& body);
@@ -120,6 +138,7 @@ class PhysicsWorld : public EngineModule {
   // Step helpers.
   void SyncSettingsAndShapes();
   void SyncPoses();
+  void SyncStaticPose(Collider& collider);
   void ApplyForces();
   void WriteBack();
   void PlaceBodyTriggers(Rigidbody& body);
@@ -127,6 +146,11 @@ class PhysicsWorld : public EngineModule {
 
   // Events (contact_events.cpp).
   Collider* ColliderOf(const btCollisionObject* object, int part, int index) const;
+  // Whether every point of the object is one collider's (a static collider, a one-collider body).
+  static bool OneCollider(const btCollisionObject* object);
+  // Whether two colliders report to each other, and how.
+  static bool Reports(const Collider* c0, const Collider* c1, PairKind& kind);
+  Pair& ScannedPair(Collider& a, Collider& b, PairKind kind);
   void ScanPairs();
   void DiffPairs();
   void Dispatch();
@@ -139,15 +163,42 @@ class PhysicsWorld : public EngineModule {
   float fixedDelta = 0.02f;
   std::unique_ptr<btCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<physics::SweepBroadphase> broadphase;
+  unsigned broadphaseCapacity = 0;  // handles; grows by doubling
   std::unique_ptr<btConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
+  // Shapes in use, by what they were built from: a course of a thousand equal boxes builds one box
+  // (and its faces and edges for the clipping contact generator) instead of a thousand.
+  std::map<ShapeKey, std::weak_ptr<btCollisionShape>> sharedShapes;
+  size_t expiredShapeChecks = 0;
+
+  // Static collision objects that left, kept until their broadphase handles are given back.
+  struct Retired {
+    std::unique_ptr<btCollisionObject> object;
+    std::shared_ptr<btCollisionShape> shape;  // what the object still points to
+  };
+  std::vector<Retired> retired;
+  // Static colliders waiting for their proxies (null: left before they got one).
+  struct PendingStatic {
+    Collider* collider;
+    int group, mask;
+  };
+  std::vector<PendingStatic> pendingStatics;
+
   std::vector<Rigidbody*> bodies;    // registration order
-  std::vector<Collider*> colliders;  // registration order
+  std::vector<Collider*> colliders;  // registration order; null where one left since the last step
+  int colliderGaps = 0;
   std::vector<Joint*> joints;        // registration order
   std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
   std::vector<Pair> scanned;         // scratch of the current scan
+  std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
+  struct PairOrder {
+    uint64_t keyA, keyB;
+    size_t index;
+  };
+  std::vector<PairOrder> pairOrder;  // scratch: sort keys of the scan
+  std::vector<Pair> sortedScratch;   // scratch: the scan in order
   std::vector<Event> events;         // scratch of the current dispatch
   std::vector<Event> pendingExits;   // pairs ended by removals, not yet dispatched
   bool dispatching = false;

@@ -26,6 +26,10 @@ class Canvas : public Component {
   float ScaleFactor() const { return scaleFactor; }
   const Rect& ScreenRect() const { return rect; }
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   friend class UiSystem;
   float scaleFactor = 1;

@@ -14,26 +14,48 @@ namespace dash {
 UiSystem::UiSystem(Engine& engine) : engine(engine) {
   nodes.reserve(256);
   canvases.reserve(8);
+  known.reserve(8);
   presses.reserve(Input::kMaxTouches);
 }
 
 // --- layout ------------------------------------------------------------------------------------
 
+void UiSystem::CanvasesChanged() { canvasesDirty = true; }
+
+void UiSystem::FindCanvases() {
+  // Scene order, active scene first: the order among canvases of equal sort order.
+  known.clear();
+  for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
+    for (Component* c : scene->ComponentsInOrder()) {
+      if (auto* canvas = ComponentAs<Canvas>(c); canvas && canvas->IsActiveAndEnabled()) {
+        known.push_back(KnownCanvas{canvas, scene});
+      }
+    }
+  }
+  canvasesDirty = false;
+}
+
 void UiSystem::Layout() {
   nodes.clear();
   canvases.clear();
-  for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
-    for (Component* c : scene->ComponentsInOrder()) {
-      auto* canvas = dynamic_cast<Canvas*>(c);
-      if (!canvas || !canvas->IsActiveAndEnabled()) continue;
-      // A canvas inside another canvas is laid out as an element of the outer one.
-      Transform* parent = canvas->GetTransform().Parent();
-      if (parent && parent->GetGameObject().GetComponentInParent<Canvas>()) continue;
-      // Insertion keeps scene order among equal sort orders (and allocates nothing).
-      size_t at = canvases.size();
-      while (at > 0 && canvases[at - 1]->sortOrder > canvas->sortOrder) --at;
-      canvases.insert(canvases.begin() + static_cast<std::ptrdiff_t>(at), canvas);
-    }
+  // The live canvases are found again only when one was enabled or disabled or the scenes changed,
+  // not by a walk over every component of every frame. A canvas that moved to the persistent scene
+  // changes the order too.
+  for (const KnownCanvas& k : known) {
+    const Canvas* canvas = k.canvas.Get();
+    if (!canvas || &canvas->GetScene() != k.scene) canvasesDirty = true;
+  }
+  if (canvasesDirty) FindCanvases();
+  for (const KnownCanvas& k : known) {
+    Canvas* canvas = k.canvas.Get();
+    if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+    // A canvas inside another canvas is laid out as an element of the outer one.
+    Transform* parent = canvas->GetTransform().Parent();
+    if (parent && parent->GetGameObject().GetComponentInParent<Canvas>()) continue;
+    // Insertion keeps scene order among equal sort orders (and allocates nothing).
+    size_t at = canvases.size();
+    while (at > 0 && canvases[at - 1]->sortOrder > canvas->sortOrder) --at;
+    canvases.insert(canvases.begin() + static_cast<std::ptrdiff_t>(at), canvas);
   }
   const Vec2 screen = engine.ScreenSize();
   for (Canvas* canvas : canvases) {
@@ -48,9 +70,9 @@ void UiSystem::LayoutTree(GameObject& object, const Rect& parent, Vec2 unit, boo
   UiRect* layout = nullptr;
   Graphic* graphic = nullptr;
   for (const auto& c : object.Components()) {
-    if (!layout) layout = dynamic_cast<UiRect*>(c.get());
-    if (!graphic) graphic = dynamic_cast<Graphic*>(c.get());
-    if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->Enabled()) {
+    if (!layout) layout = ComponentAs<UiRect>(c.get());
+    if (!graphic) graphic = ComponentAs<Graphic>(c.get());
+    if (auto* group = ComponentAs<CanvasGroup>(c.get()); group && group->Enabled()) {
       alpha *= group->alpha;
       blocks = blocks && group->blocksRaycasts;
       interactable = interactable && group->interactable;
@@ -67,7 +89,7 @@ void UiSystem::LayoutTree(GameObject& object, const Rect& parent, Vec2 unit, boo
     graphic->groupAlpha = alpha;
   }
   for (const auto& c : object.Components()) {
-    auto* selectable = dynamic_cast<Selectable*>(c.get());
+    auto* selectable = ComponentAs<Selectable>(c.get());
     if (!selectable) continue;
     selectable->rect = rect;
     selectable->groupInteractable = interactable;
@@ -142,7 +164,7 @@ bool UiSystem::LocateElement(std::string_view name, Vec2& centre) {
 GameObject* UiSystem::HandlerObject(GameObject* hit) {
   for (GameObject* object = hit; object;) {
     for (const auto& c : object->Components()) {
-      if (c->IsActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return object;
+      if (c->IsActiveAndEnabled() && ComponentAs<PointerHandler>(c.get())) return object;
     }
     Transform* parent = object->GetTransform().Parent();
     object = parent ? &parent->GetGameObject() : nullptr;
@@ -152,7 +174,7 @@ GameObject* UiSystem::HandlerObject(GameObject* hit) {
 
 bool UiSystem::WantsThreshold(GameObject& target) {
   for (const auto& c : target.Components()) {
-    auto* handler = dynamic_cast<PointerHandler*>(c.get());
+    auto* handler = ComponentAs<PointerHandler>(c.get());
     if (handler && c->IsActiveAndEnabled() && !handler->UseDragThreshold()) return false;
   }
   return true;
@@ -165,7 +187,7 @@ void UiSystem::Send(GameObject* target, Event event, const PointerEventData& dat
   for (size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();
     if (!c->IsActiveAndEnabled()) continue;
-    auto* handler = dynamic_cast<PointerHandler*>(c);
+    auto* handler = ComponentAs<PointerHandler>(c);
     if (!handler) continue;
     switch (event) {
       case Event::Down: handler->OnPointerDown(data); break;
@@ -253,6 +275,9 @@ void UiSystem::PointerEvents(Engine&) {
   }
 }
 
-void UiSystem::SceneChanged(Engine&) { presses.clear(); }
+void UiSystem::SceneChanged(Engine&) {
+  presses.clear();
+  canvasesDirty = true;
+}
 
 }  // namespace dash

@@ -30,6 +30,7 @@ class Canvas;
 class Engine;
 class GameObject;
 class Graphic;
+class Scene;
 
 class UiSystem : public EngineModule, public ElementLocator {
  public:
@@ -65,6 +66,9 @@ class UiSystem : public EngineModule, public ElementLocator {
   GameObject* FindElement(std::string_view name);
   bool LocateElement(std::string_view name, Vec2& centre) override;
 
+  // Canvases call this when they are enabled or disabled.
+  void CanvasesChanged();
+
   void PointerEvents(Engine& engine) override;
   void SceneChanged(Engine& engine) override;
 
@@ -80,6 +84,11 @@ class UiSystem : public EngineModule, public ElementLocator {
     bool seen = false;
   };
 
+  struct KnownCanvas {
+    Ref<Canvas> canvas;
+    const Scene* scene = nullptr;
+  };
+  void FindCanvases();
   void LayoutTree(GameObject& object, const Rect& parent, Vec2 unit, bool blocks, bool interactable, float alpha,
                   bool isRoot);
   int HitNode(Vec2 pixel) const;
@@ -90,7 +99,9 @@ class UiSystem : public EngineModule, public ElementLocator {
 
   Engine& engine;
   std::vector<Node> nodes;
-  std::vector<Canvas*> canvases;
+  std::vector<KnownCanvas> known;  // the live canvases, in scene order
+  bool canvasesDirty = true;
+  std::vector<Canvas*> canvases;    // this layout's roots, in draw order
   std::vector<Press> presses;
 };
 

@@ -44,7 +44,8 @@ const char* const kObstacleStates[] = {
     "barOff",       "fallFromSalmonLadder",          "groundLadder",   "inPlaceHung",
     "swingHangIdle", "swing",        "swingForward", "swingBack",      "hangIdle",
     "jumpFromHang", "IdleToGrabRock", "RockJumpLeft", "RockJumpRight", "RockJumpUp",
-    "RockHold",     "RockGameFinish"};
+    "RockHold",     "RockGameFinish", "boxJumpCourse", "spiderWallCourse", "stairClimbCourse",
+    "sideWallCourse"};
 
 TEST_F(SampleRunner, OffersEveryParameterAndState) {
   struct Expected {

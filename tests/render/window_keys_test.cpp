@@ -23,12 +23,21 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Globals.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace dash::test {
 namespace {
 
 class WindowKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver keeps a few allocations until exit, with stacks through modules it has
+    // unloaded by then (as in the screenshot test): what this test allocates is not leak-checked.
+    __lsan_disable();
+#endif
     Globals::ResetToProcessStart();
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::filesystem::remove_all(dataDir);

@@ -144,5 +144,30 @@ TEST_F(UiWorld, HigherSortOrderCanvasIsOnTop) {
   EXPECT_EQ(ui->Raycast({540, 960}), &high);
 }
 
+TEST_F(UiWorld, CanvasesThatComeGoAndMoveKeepSceneOrderAmongEqualSortOrders) {
+  BuildCanvas();
+  GameObject& first = Element("First", {540, 960}, {200, 200});
+  ui->Layout();
+  EXPECT_EQ(ui->Raycast({540, 960}), &first);
+  // A canvas made after a layout is found; later in the scene, it draws on top.
+  GameObject& other = engine.CreateObject("OtherCanvas");
+  other.AddComponent<Canvas>();
+  GameObject& second = Element("Second", {540, 960}, {200, 200}, &other);
+  ui->Layout();
+  EXPECT_EQ(ui->Raycast({540, 960}), &second);
+  // Gone and back: the same place in the scene, still below.
+  canvas->SetActive(false);
+  ui->Layout();
+  EXPECT_EQ(ui->Raycast({540, 960}), &second);
+  canvas->SetActive(true);
+  ui->Layout();
+  EXPECT_EQ(ui->Raycast({540, 960}), &second);
+  // Moved to the persistent scene, which comes after the active one.
+  engine.DontDestroyOnLoad(*canvas);
+  Step(1);
+  ui->Layout();
+  EXPECT_EQ(ui->Raycast({540, 960}), &first);
+}
+
 }  // namespace
 }  // namespace dash::test
