@@ -36,7 +36,8 @@ void Autoplayer::Feed(Input& input, const Engine& engine) {
     return;
   }
   if (balance.Feed(input, engine) || gate.Feed(input, engine) || buttons.Feed(input, engine) ||
-      climb.Feed(input, engine)) {
+      climb.Feed(input, engine) || tapping.Feed(input, engine) ||
+      swing.Feed(input, engine)) {
     return;
   }
   if (now < restUntil) return;

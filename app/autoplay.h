@@ -3,13 +3,17 @@
 // to press for a human moment is tapped at its centre. It never reads the game's state. Each
 // obstacle's skill lives in a file of its own beside this one and takes over the finger while its
 // obstacle is on screen (the pipe: drag_balance_skill.h; the timing gates: timing_gate_skill.h;
-// the timed buttons: timed_button_skill.h; the rock wall: rock_climb_skill.h).
+// the timed buttons: timed_button_skill.h; the rock wall: rock_climb_skill.h; the ramps and the
+// board task: fast_tap_skill.h; the swings:
+// swing_skill.h).
 #pragma once
 
 #include <cstdint>
 
 #include "app/drag_balance_skill.h"
+#include "app/fast_tap_skill.h"
 #include "app/rock_climb_skill.h"
+#include "app/swing_skill.h"
 #include "app/timed_button_skill.h"
 #include "app/timing_gate_skill.h"
 #include "engine/core/math.h"
@@ -30,7 +34,8 @@ class Autoplayer : public InputFeeder {
   // `seed` drives its own misses (the game's random source is left alone).
   Autoplayer(UiSystem& ui, float missChance, uint64_t seed = 1)
       : ui(ui), balance(ui, missChance, seed), gate(ui, missChance, seed + 1), buttons(ui, missChance, seed + 2),
-        climb(missChance, seed + 3) {}
+        climb(missChance, seed + 3), tapping(ui, missChance, seed + 4),
+        swing(ui, missChance, seed + 5) {}
 
   void Feed(Input& input, const Engine& engine) override;
   int Taps() const { return taps; }
@@ -44,6 +49,8 @@ class Autoplayer : public InputFeeder {
   TimingGateSkill gate;
   TimedButtonSkill buttons;
   RockClimbSkill climb;
+  FastTapSkill tapping;
+  SwingSkill swing;
   Ref<GameObject> seen;     // the control being looked at
   double seenSince = 0;
   double restUntil = 0;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/level_check.h"
 #include "app/program.h"
 #include "app/windowed.h"
 
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(dash::HelpText(), stdout);
     return dash::kExitDone;
+  }
+  if (options.checkLevels) {
+    const std::string folder = options.levelsDir.empty() ? std::string(DASH_DEFAULT_LEVELS) : options.levelsDir;
+    return dash::CheckLevelFolder(folder, stdout, stderr) == 0 ? dash::kExitDone : dash::kExitLevelData;
   }
   return options.headless ? dash::RunHeadless(options) : dash::RunWindowed(options);
 }

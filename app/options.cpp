@@ -14,12 +14,13 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --autoplay            let the built-in player play: it looks at the interface on the screen
                         and taps what a player would (begin, retry, next); in the pipe it drags
                         left and right to keep the runner on it; it stops a timing arrow over
-                        the green zone and presses a timed button while its timer runs; on
-                        a rock wall it taps the highest hold whose reach ring is lit
+                        the green zone, presses a timed button while its timer runs, taps
+                        the tap buttons fast, and on a rock wall taps the highest hold whose
+                        reach ring is lit
   --autoplay-miss P     with --autoplay, miss a skill move with probability P (0 to 1): in the
                         pipe it lets the balance go for that crossing; it stops an arrow over a
-                        red zone, or lets a button's timer run out, or jumps to a cracked
-                        hold or one out of reach
+                        red zone, lets a button's timer run out, stops tapping after a few
+                        taps, or jumps to a cracked hold or one out of reach
   --script FILE         feed timed input from FILE (lines "<seconds> tap|down|move|up <x> <y>",
                         "<seconds> tap @Name", "<seconds> drag <x1> <y1> <x2> <y2> <duration>",
                         "<seconds> key <name>", "#" comments)
@@ -34,7 +35,8 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
                         writes and log lines to FILE ("-": standard output); "minigame" lines
                         ("name") tell each change of the obstacle in progress; "runner" lines
-                        carry "event" (run, stop, death, reset, ragdoll, respawn, win) and
+                        carry "event" (run, stop, death, reset, ragdoll, defeat, slideback,
+                        respawn, win) and
                         "position", the runner's world position [x, y, z]
   --record FILE         write what this run needs to be replayed exactly to FILE: the seed, the
                         level data's identity, the saved settings, every frame's time step and
@@ -51,11 +53,21 @@ Runs the obstacle course at the saved level, in a window (or headless).
                         (default 4; without driver support the window has none)
   --fps                 print frames per second and the 99th percentile of frame times to
                         stderr once a second, and a summary at the end (windowed runs only)
+  --check-levels [DIR]  load every scene of the build (DIR, else --levels, else the game's own
+                        levels/) without entering it and list every problem, one a line, naming
+                        the file, the object path and the field: the loader's errors, and design
+                        checks (controllers listed in the level controller, respawn/start/end
+                        points, entry panels, timing-arrow zones covering the swing with a success
+                        zone, mini-game starts before entry volumes and ends after them, the
+                        ladder's views, the camera's eight blend-list entries, "climbDone", a
+                        "Plane"/"Ground" under crumbling holds, chase rings' hang points, failure
+                        volumes wired, ground from the start to the finish); exit 0 when clean, 3
+                        otherwise
   --help                show this text
 
 In the window: Escape quits, R restarts the level, F11 switches full screen.
 A headless run without --seconds or --frames goes on until the game quits.
-Exit codes: 0 done, 2 bad usage, 3 bad level data.
+Exit codes: 0 done, 2 bad usage, 3 bad level data (with --check-levels: problems found).
 )";
 }
 
@@ -139,6 +151,12 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       if (!path(o.scriptFile, "a file")) return false;
     } else if (flag == "--levels") {
       if (!path(o.levelsDir, "a folder")) return false;
+    } else if (flag == "--check-levels") {
+      // The folder is optional: a following argument that is not an option names it.
+      o.checkLevels = true;
+      if (inlineValue || (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0)) {
+        if (!path(o.levelsDir, "a folder")) return false;
+      }
     } else if (flag == "--data-dir") {
       if (!path(o.dataDir, "a folder")) return false;
     } else if (flag == "--trace") {

@@ -30,6 +30,7 @@ struct ProgramOptions {
   bool fps = false;
   int msaa = 4;                   // samples per pixel asked of the window (0: none)               // print frame rates to stderr (windowed runs)
   bool help = false;
+  bool checkLevels = false;       // check the level data and exit (the folder: levelsDir)
 };
 
 // Parses arguments (without the program name). Returns false with a message on bad usage.

@@ -287,6 +287,8 @@ TypeBuilder<T>& TypeBuilder<T>::AddField(std::string name, V T::*member, std::op
   field.copy = [member](void* target, const void* source, CopyContext& context) {
     FieldCodec<V>::Copy(static_cast<T*>(target)->*member, static_cast<const T*>(source)->*member, context);
   };
+  field.valueType = typeid(V);
+  field.address = [member](const void* owner) -> const void* { return &(static_cast<const T*>(owner)->*member); };
   info.fields.push_back(std::move(field));
   return *this;
 }

@@ -503,19 +503,30 @@ bool LevelData::BuildScene(int buildIndex, Scene& scene, std::string& error) {
   return BuildFile(scenes[static_cast<size_t>(buildIndex)], scene, error);
 }
 
-bool LevelData::BuildFile(const std::string& relativePath, Scene& scene, std::string& error) {
+bool LevelData::BuildFile(const std::string& relativePath, Scene& scene, std::vector<std::string>& errors) {
+  std::string error;
   const json* root = ReadJson(relativePath, error);
-  if (!root) return false;
+  if (!root) {
+    errors.push_back(error);
+    return false;
+  }
   Builder builder(*this, scene);
   builder.SetFile(directory + "/" + relativePath);
   Scope& scope = builder.NewScope(relativePath, false);
   builder.BuildSceneFile(*root, scope);
   builder.Resolve();
-  if (builder.Failed()) {
-    error = builder.ErrorText();
-    return false;
-  }
-  return true;
+  errors.insert(errors.end(), builder.Errors().begin(), builder.Errors().end());
+  return !builder.Failed();
+}
+
+bool LevelData::BuildFile(const std::string& relativePath, Scene& scene, std::string& error) {
+  std::vector<std::string> errors;
+  if (BuildFile(relativePath, scene, errors)) return true;
+  constexpr size_t kShown = 20;
+  error.clear();
+  for (size_t i = 0; i < errors.size() && i < kShown; ++i) error += (i ? "\n" : "") + errors[i];
+  if (errors.size() > kShown) error += "\n(" + std::to_string(errors.size() - kShown) + " more errors)";
+  return false;
 }
 
 GameObject* LevelData::InstantiatePrefab(Engine& engine, const std::string& relativePath, Transform* parent,

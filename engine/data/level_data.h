@@ -41,6 +41,8 @@ class LevelData : public SceneSource {
 
   // Builds a scene file (path relative to the directory) into `scene`.
   bool BuildFile(const std::string& relativePath, Scene& scene, std::string& error);
+  // The same, keeping every error found (BuildFile's message lists the first twenty).
+  bool BuildFile(const std::string& relativePath, Scene& scene, std::vector<std::string>& errors);
   // Places a prefab into a live scene, as Instantiate does.
   GameObject* InstantiatePrefab(Engine& engine, const std::string& relativePath, Transform* parent,
                                 std::string& error);

@@ -51,6 +51,13 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
   return nullptr;
 }
 
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const FieldInfo*> all;
+  if (const TypeInfo* base = Base()) all = base->AllFields();
+  for (const FieldInfo& f : fields) all.push_back(&f);
+  return all;
+}
+
 const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) const {
   for (const TypeInfo* t = this; t; t = t->Base()) {
     for (const OperationInfo& op : t->operations) {

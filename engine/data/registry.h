@@ -50,6 +50,10 @@ struct FieldInfo {
   std::string kind;  // for messages: "float", "list of Transform", ...
   std::function<void(void* owner, const nlohmann::json& value, ReadContext& context)> read;
   std::function<void(void* target, const void* source, CopyContext& context)> copy;
+  // The member's C++ type and where it lies in an owner: lets tools read fields by name (the
+  // level checker finds every callback list this way).
+  std::type_index valueType = typeid(void);
+  std::function<const void*(const void* owner)> address;
 };
 
 struct OperationInfo {
@@ -76,6 +80,8 @@ struct TypeInfo {
   const FieldInfo* FindField(std::string_view fieldName) const;
   const OperationInfo* FindOperation(std::string_view operationName) const;
   bool IsA(const TypeInfo& other) const;
+  // Every field, the base types' first.
+  std::vector<const FieldInfo*> AllFields() const;
 };
 
 struct EnumInfo {

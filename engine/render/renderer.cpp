@@ -18,6 +18,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/visual/mesh_renderer.h"
 #include "engine/visual/particle_system.h"
+#include "engine/visual/scene_look.h"
 
 namespace dash {
 namespace {
@@ -201,6 +202,8 @@ Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
 // sRGB-ish colour to linear light: gamma 2, the inverse of the shaders' square-root encoding.
 Vec3 ToLinear(Vec3 c) { return c * c; }
 Vec4 Rgba(const Color& c) { return Vec4(c.r, c.g, c.b, c.a); }
+// The renderer's own light colour, tinted by the level's look when it has one.
+Vec3 Tinted(const Vec3& light, const Color& tint) { return light * Rgb(tint); }
 
 void VertexAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
   glEnableVertexAttribArray(index);
@@ -360,6 +363,7 @@ void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
   glDisable(GL_CULL_FACE);  // the view is mirrored (left-handed): windings flip, so draw both sides
   if (camera) {
     CollectRenderers(engine);
+    look = engine.FindObjectOfType<SceneLook>();  // only for this frame: the scene may go
     const Transform& eye = camera->GetTransform();
     const Vec3 focus = eye.Position() + eye.Rotation() * Vec3(0, 0, kShadowFocusAhead);
     // The light's view is centred on the focus, snapped to whole texels so that shadows do not
@@ -416,6 +420,13 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
   glEnable(GL_SCISSOR_TEST);
 }
 
+Vec2 Renderer::FogRange(const Camera& camera) const {
+  const float wantedEnd = look && look->fogEnd > 0 ? look->fogEnd : kFogEnd;
+  const float wantedStart = look && look->fogStart > 0 ? look->fogStart : kFogStart;
+  const float fogEnd = std::min(wantedEnd, camera.farClip);
+  return Vec2(std::min(wantedStart, fogEnd * 0.5f), fogEnd);
+}
+
 Vec3 Renderer::Horizon(const Camera& camera) { return ToLinear(glm::mix(Rgb(camera.background), Vec3(1), 0.4f)); }
 
 void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
@@ -443,19 +454,22 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
   glDisable(GL_BLEND);
   meshShader.Use();
   const Vec3 eye = camera.GetTransform().Position();
-  const float fogEnd = std::min(kFogEnd, camera.farClip);
   // Clip space to texture space for the shadow lookup.
   const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
   glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniformMatrix4fv(mesh.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toTexture * lightViewProj));
   glUniform3fv(mesh.lightDir, 1, glm::value_ptr(kToLight));
-  glUniform3fv(mesh.lightColor, 1, glm::value_ptr(kLightColor));
-  glUniform3fv(mesh.sky, 1, glm::value_ptr(kSkyAmbient));
-  glUniform3fv(mesh.ground, 1, glm::value_ptr(kGroundAmbient));
+  const Vec3 sun = look ? Tinted(kLightColor, look->sunTint) : kLightColor;
+  const Vec3 skyLight = look ? Tinted(kSkyAmbient, look->skyLightTint) : kSkyAmbient;
+  const Vec3 groundLight = look ? Tinted(kGroundAmbient, look->groundLightTint) : kGroundAmbient;
+  glUniform3fv(mesh.lightColor, 1, glm::value_ptr(sun));
+  glUniform3fv(mesh.sky, 1, glm::value_ptr(skyLight));
+  glUniform3fv(mesh.ground, 1, glm::value_ptr(groundLight));
   glUniform3fv(mesh.camera, 1, glm::value_ptr(eye));
   const Vec3 fogColor = Horizon(camera);
   glUniform3fv(mesh.fogColor, 1, glm::value_ptr(fogColor));
-  glUniform2f(mesh.fogRange, std::min(kFogStart, fogEnd * 0.5f), fogEnd);
+  const Vec2 fog = FogRange(camera);
+  glUniform2f(mesh.fogRange, fog.x, fog.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glUniform1i(mesh.shadowMap, 0);
@@ -520,8 +534,8 @@ void Renderer::DrawParticles(Engine& engine, const Camera& camera, const Mat4& v
   glUniform3fv(particleCamera, 1, glm::value_ptr(eye));
   const Vec3 fogColor = Horizon(camera);
   glUniform3fv(particleFogColor, 1, glm::value_ptr(fogColor));
-  const float fogEnd = std::min(kFogEnd, camera.farClip);
-  glUniform2f(particleFogRange, std::min(kFogStart, fogEnd * 0.5f), fogEnd);
+  const Vec2 fog = FogRange(camera);
+  glUniform2f(particleFogRange, fog.x, fog.y);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
@@ -556,7 +570,10 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
     const Color color = graphic->DisplayColor();
     if (color.a <= 0) continue;
     const size_t first = uiVertices.size();
-    if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+    if (const auto* image = dynamic_cast<const Image*>(graphic); image && image->sprite == "vignette") {
+      AppendVignette(node.rect, Rgba(color), uiVertices);
+      AddUi(whiteTexture, first);
+    } else if (image) {
       const float radius = image->cornerRadius * node.unit.y;
       if (radius > 0 && (image->fillMethod != FillMethod::Radial || image->FillAmount() >= 1)) {
         const Rect filled = image->fillMethod == FillMethod::Radial

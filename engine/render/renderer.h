@@ -26,6 +26,7 @@ class Camera;
 class Engine;
 class MeshRenderer;
 class ParticleSystem;
+class SceneLook;
 
 class Renderer {
  public:
@@ -73,6 +74,8 @@ class Renderer {
   void DrawShadowMap(const Mat4& lightViewProj);
   // The colour the sky has at the horizon, which distant things fade to.
   static Vec3 Horizon(const Camera& camera);
+  // Where the haze begins and where it hides everything (metres): the level's look, or our own.
+  Vec2 FogRange(const Camera& camera) const;
   void DrawSky(const Camera& camera, const Mat4& viewProj);
   void DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4& lightViewProj);
   void DrawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj);
@@ -93,6 +96,7 @@ class Renderer {
   size_t particleCapacity = 0, uiCapacity = 0;  // bytes in the GPU buffers
   TextCache text;
 
+  const SceneLook* look = nullptr;  // the scene's look, found each frame; null: the renderer's own
   std::vector<MeshRenderer*> renderers;
   std::vector<ParticleSystem*> particleSystems;
   std::vector<ParticleVertex> particleVertices;

@@ -13,6 +13,27 @@ void AppendQuad(Vec2 min, Vec2 max, Vec2 uvTopLeft, Vec2 uvBottomRight, const Ve
   out.insert(out.end(), {bl, br, tr, bl, tr, tl});
 }
 
+void AppendVignette(const Rect& rect, const Vec4& color, std::vector<UiVertex>& out) {
+  const Vec4 outer = glm::clamp(color, Vec4(0), Vec4(1));
+  const Vec4 inner(outer.x, outer.y, outer.z, 0);
+  const float width = std::min(rect.size.x, rect.size.y) * 0.25f;
+  const Vec2 o0 = rect.min, o1 = rect.Max();
+  const Vec2 i0 = o0 + Vec2(width), i1 = o1 - Vec2(width);
+  // Each side is a band from the outer corners to the inner ones.
+  const Vec2 outerCorners[4] = {{o0.x, o0.y}, {o1.x, o0.y}, {o1.x, o1.y}, {o0.x, o1.y}};
+  const Vec2 innerCorners[4] = {{i0.x, i0.y}, {i1.x, i0.y}, {i1.x, i1.y}, {i0.x, i1.y}};
+  auto vertex = [&rect](Vec2 p, const Vec4& c) {
+    const Vec2 unit = (p - rect.min) / glm::max(rect.size, Vec2(1e-6f));
+    return UiVertex{p, Vec2(unit.x, 1 - unit.y), c};
+  };
+  for (int side = 0; side < 4; ++side) {
+    const int next = (side + 1) % 4;
+    const UiVertex a = vertex(outerCorners[side], outer), b = vertex(outerCorners[next], outer);
+    const UiVertex c = vertex(innerCorners[next], inner), d = vertex(innerCorners[side], inner);
+    out.insert(out.end(), {a, b, c, a, c, d});
+  }
+}
+
 namespace {
 
 // A point of the rectangle in its own 0–1 coordinates (0, 0 at the bottom-left).

@@ -40,6 +40,10 @@ int HorizontalAlignment(TextAlignment alignment);
 void AppendRoundedRect(const Rect& rect, float radius, const Vec4& color, std::vector<UiVertex>& out);
 // The part of `rect` a horizontal or vertical fill of `amount` (0–1) covers.
 Rect LinearFillRect(const Rect& rect, FillMethod method, int origin, float amount);
+// The built-in sprite "vignette": a frame around the rectangle's edge, `color` (each channel kept
+// within 0–1) at the outer edge fading to transparent a quarter of the shorter side inwards; the
+// middle stays clear. Appends to `out`.
+void AppendVignette(const Rect& rect, const Vec4& color, std::vector<UiVertex>& out);
 
 // Two triangles for an axis-aligned rectangle with texture coordinates (u0, v0) at its top-left.
 void AppendQuad(Vec2 min, Vec2 max, Vec2 uvTopLeft, Vec2 uvBottomRight, const Vec4& color, std::vector<UiVertex>& out);

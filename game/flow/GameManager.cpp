@@ -259,6 +259,7 @@ Routine GameManager::SwitchFromAnimatorToRagdoll() {
 }
 
 void GameManager::DefeatedGameOver() {
+  if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "defeat");
   FireTrigger("defeat");
   if (CameraMovement* camera = GetEngine().FindObjectOfType<CameraMovement>()) camera->followPlayer = false;
   ShowTryAgainPanel();

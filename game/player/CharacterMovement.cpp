@@ -173,6 +173,7 @@ void CharacterMovement::ResetFallAnim(bool setPos) {
   if (setPos) {
     if (Transform* start = rampStartPos.Get()) {
       GetTransform().SetPosition(start->Position());
+      TraceEvent(GetGameObject(), "slideback");
     } else {
       Missing("rampStartPos");
     }

@@ -100,5 +100,24 @@ TEST(Options, HelpListsEveryFlag) {
   }
 }
 
+TEST(Options, CheckLevelsTakesAnOptionalFolder) {
+  struct Case {
+    const char* line;
+    const char* folder;
+  } cases[] = {
+      {"--check-levels", ""},
+      {"--check-levels L", "L"},
+      {"--check-levels=L", "L"},
+      {"--check-levels --levels L", "L"},
+  };
+  for (const Case& c : cases) {
+    ProgramOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(Split(c.line), o, error)) << c.line << ": " << error;
+    EXPECT_TRUE(o.checkLevels) << c.line;
+    EXPECT_EQ(o.levelsDir, c.folder) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace dash

@@ -17,11 +17,12 @@ python3 - "$tmp/levels/scenes/level01.json" <<'PY'
 import sys
 path = sys.argv[1]
 text = open(path).read()
-runner = '{"prefab": "prefabs/runner.json"},'
-assert runner in text
-text = text.replace(runner, '{"prefab": "prefabs/runner.json", "overrides": {"": {"components": '
-    '{"CharacterMovement": {"missPanel": "@UI/TryAgainPanel"}}}}},\n'
-    '    {"name": "Pit", "position": [0, 1, 12], "components": [{"type": "BoxCollider", "isTrigger": true, '
+analytics = '{"prefab": "prefabs/analytics.json"},'
+movement = '"CharacterMovement": {'
+assert analytics in text and movement in text
+text = text.replace(movement, movement + '"missPanel": "@UI/TryAgainPanel", ', 1)
+text = text.replace(analytics, analytics + '\n'
+    '    {"name": "Pit", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "isTrigger": true, '
     '"size": [6, 2, 1]}, {"type": "DeadZone"}]},', 1)
 open(path, "w").write(text)
 PY

@@ -2,20 +2,39 @@
 # The timing gates and the four timed-button obstacles, headless, each run from a fresh data dir:
 # the built-in player clears every designed level that holds them; missing every move, it fails
 # each obstacle by a ragdoll fall, taps RETRY, and the reloaded level restarts the run at that
-# obstacle's respawn point (4 m before its start volume, which every level places at 12 m).
+# obstacle's respawn point (4 m before its start volume). Levels 1 and 2 open with the tapping ramp,
+# which a player missing every move never gets past, so the spider wall (first only in level 2) is
+# missed in a copy of level 2 without the ramp, the wall at 12 m like the other first obstacles.
 set -u
 bin=$1
+src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-run() {  # run NAME SCENE MISS: a headless autoplayed run of scene SCENE
-  "$bin" --headless --autoplay --autoplay-miss "$3" --seed 1 --scene "$2" --data-dir "$tmp/$1" --seconds 40 \
-    --trace "$tmp/$1.jsonl" 2>/dev/null || fail "$1: the run exited $?"
+run() {  # run NAME SCENE MISS [more arguments]: a headless autoplayed run of scene SCENE
+  local name=$1 scene=$2 miss=$3
+  shift 3
+  "$bin" --headless --autoplay --autoplay-miss "$miss" --seed 1 --scene "$scene" --data-dir "$tmp/$name" --seconds 60 \
+    --trace "$tmp/$name.jsonl" "$@" 2>/dev/null || fail "$name: the run exited $?"
 }
 
+cp -r "$src/levels" "$tmp/levels"
+python3 - "$tmp/levels/scenes/level02.json" <<'PY' || exit 1
+import json, sys
+path = sys.argv[1]
+scene = json.loads("\n".join(l for l in open(path).read().split("\n") if not l.lstrip().startswith("//")))
+scene["objects"] = [o for o in scene["objects"] if o.get("prefab") != "prefabs/ramp.json"]
+for o in scene["objects"]:
+    if o.get("prefab") == "prefabs/spider_wall.json":
+        o["position"] = [0, 0, 12]
+    if o.get("prefab") == "prefabs/runner.json":
+        o.pop("overrides", None)  # what it bound was the ramp's
+json.dump(scene, open(path, "w"))
+PY
+
 # Cleared: the levels and the obstacles each holds, in course order.
-for level in "0 boxJump" "1 spiderWall boxJump" "4 stairClimb sideWall" "5 sideWall spiderWall" "6 boxJump stairClimb"; do
+for level in "0 ramp boxJump" "1 ramp spiderWall boxJump" "4 stairClimb sideWall" "5 sideWall spiderWall" "6 boxJump stairClimb"; do
   set -- $level
   scene=$1
   shift
@@ -33,7 +52,7 @@ done
 # Missed: each kind where it is the level's first obstacle.
 for level in "6 boxJump" "1 spiderWall" "4 stairClimb" "5 sideWall"; do
   set -- $level
-  run "miss$1" "$1" 1
+  if [ "$2" = spiderWall ]; then run "miss$1" "$1" 1 --levels "$tmp/levels"; else run "miss$1" "$1" 1; fi
   trace="$tmp/miss$1.jsonl"
   first_fall=$(grep -n '"event":"ragdoll"' "$trace" | head -1 | cut -d: -f1)
   [ -n "$first_fall" ] || fail "$2: no ragdoll fall"

@@ -137,6 +137,21 @@ TEST(TextPlacement, EachAlignmentPutsTheBlockAtItsEdge) {
   EXPECT_EQ(PlaceText(Rect{Vec2(0.3f, 0), Vec2(11, 11)}, Vec2(4, 4), TextAlignment::MiddleCenter), Vec2(4, 4));
 }
 
+TEST(Vignette, OpaqueAtTheEdgeClearInTheMiddle) {
+  std::vector<UiVertex> out;
+  // The board task writes its red on the 0-255 scale: the frame keeps each channel within 0-1.
+  AppendVignette(Rect{Vec2(0), Vec2(400, 800)}, Vec4(255, 0, 0, 255), out);
+  ASSERT_EQ(out.size(), 24u);
+  for (const UiVertex& v : out) {
+    const bool onEdge = v.position.x == 0 || v.position.y == 0 || v.position.x == 400 || v.position.y == 800;
+    EXPECT_EQ(v.color, onEdge ? Vec4(1, 0, 0, 1) : Vec4(1, 0, 0, 0)) << v.position.x << ", " << v.position.y;
+    if (!onEdge) {
+      EXPECT_TRUE(v.position.x == 100 || v.position.x == 300) << "a quarter of the shorter side in";
+      EXPECT_TRUE(v.position.y == 100 || v.position.y == 700);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dash::test
 

@@ -1,0 +1,310 @@
+// The fast-tapping obstacles: the board task's thresholds, the tap bars' drain, the animated ramp's
+// climb speed and its fall check, and the physical ramp's arming in the first two scenes.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
+#include "game/flow/GameManager.h"
+#include "game/minigames/BroadwayCreatorGameManager.h"
+#include "game/minigames/FastTapMiniGame.h"
+#include "game/minigames/FastTappingUI.h"
+#include "game/minigames/RampClimbGameManager.h"
+#include "game/player/CharacterMovement.h"
+#include "game/presentation/Fader.h"
+#include "tests/support/test_world.h"
+
+namespace dash::test {
+namespace {
+
+class FastTap : public TestWorld {
+ protected:
+  FastTap() { Log::SetEcho(false); }
+  ~FastTap() override { Log::SetEcho(true); }
+
+  void SetUp() override {
+    engine.AddModule(std::make_unique<Input>(engine));
+    engine.AddModule(std::make_unique<UiSystem>(engine));
+  }
+
+  // The interface every case uses: a canvas with a bar, a feedback parent and an inactive template
+  // that fades itself away in a quarter of a second.
+  void BuildInterface(Scene& scene) {
+    canvas = &scene.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    bar = &scene.CreateObject("Bar", &canvas->GetTransform()).AddComponent<Image>();
+    instructions = &scene.CreateObject("Instructions", &canvas->GetTransform());
+    feedbackParent = &scene.CreateObject("Feedback", &canvas->GetTransform());
+    feedback = &scene.CreateObject("Touch", &canvas->GetTransform());
+    feedback->SetActive(false);
+    feedback->AddComponent<Image>();
+    feedback->AddComponent<Fader>().speed = 4;
+    manager = &scene.CreateObject("UI").AddComponent<GameManager>();
+    tryAgain = &scene.CreateObject("TryAgain");
+    tryAgain->SetActive(false);
+    manager->tryAgainPanelRef = tryAgain;
+  }
+
+  // Either kind of tap control: 0.1 drained a second, `perTap` a tap, paused after 0.5 s.
+  template <class Control>
+  Control& Tune(Control& control, float perTap) {
+    control.decreaseDelta = 0.1f;
+    control.increaseDelta = perTap;
+    control.tapDelayEnd = 0.5f;
+    control.progressBar = bar;
+    control.touchFeedback = feedback;
+    control.touchFeedbackParent = &feedbackParent->GetTransform();
+    return control;
+  }
+
+  // The board task, with its tap control hidden until a board is reached.
+  void BuildBoardTask() {
+    Scene& scene = EnterEmpty();
+    BuildInterface(scene);
+    GameObject& controls = scene.CreateObject("FastTap", &canvas->GetTransform());
+    controls.SetActive(false);
+    tapUI = &Tune(controls.AddComponent<FastTappingUI>(), 0.05f);
+    tapUI->InstructionsHolderUI = instructions;
+    vignette = &scene.CreateObject("Vignette", &canvas->GetTransform()).AddComponent<Image>();
+    board = &scene.CreateObject("Board");
+    board->GetTransform().SetEulerAngles({0, 0, 60});
+    GameObject& task = scene.CreateObject("Broadway");
+    task.SetActive(false);
+    broadway = &task.AddComponent<BroadwayCreatorGameManager>();
+    broadway->FastTapControlsUI = tapUI;
+    broadway->FastTapProgressBar = bar;
+    broadway->RedVignetteImage = vignette;
+    broadway->miniGame = Globals::miniGame::broadway;
+    broadway->Initialize(false);
+    broadway->OnBroadwayInteracted(board);
+    RunFor(1);
+    Step();
+    ASSERT_TRUE(controls.ActiveInHierarchy());
+  }
+
+  // Holds the board task's bar at `fill` until `seconds` have passed.
+  void HoldBar(float fill, float seconds) {
+    tapUI->decreaseDelta = 0;
+    bar->SetFillAmount(fill);
+    RunFor(seconds);
+  }
+  bool Completed() const { return bar->FillAmount() == 1 && !tapUI->Enabled(); }
+  bool Failed() const { return tryAgain->ActiveSelf() && !tapUI->Enabled(); }
+
+  GameObject* canvas = nullptr;
+  Image* bar = nullptr;
+  GameObject* instructions = nullptr;
+  GameObject* feedbackParent = nullptr;
+  GameObject* feedback = nullptr;
+  GameManager* manager = nullptr;
+  GameObject* tryAgain = nullptr;
+  FastTappingUI* tapUI = nullptr;
+  Image* vignette = nullptr;
+  GameObject* board = nullptr;
+  BroadwayCreatorGameManager* broadway = nullptr;
+};
+
+TEST_F(FastTap, BoardTaskAtTheDeadlineNeedsNinetyPercent) {
+  struct Case {
+    float fill;
+    bool completes;
+  };
+  for (const Case& c : {Case{0.95f, true}, Case{0.9f, true}, Case{0.89f, false}, Case{0.3f, false}}) {
+    SCOPED_TRACE(c.fill);
+    BuildBoardTask();
+    HoldBar(c.fill, 3.9f);
+    EXPECT_FALSE(Completed() || Failed()) << "decided before the deadline";
+    RunFor(0.2f);
+    EXPECT_EQ(Completed(), c.completes);
+    EXPECT_EQ(Failed(), !c.completes);
+  }
+}
+
+TEST_F(FastTap, BoardTaskAboveNinetyFivePercentCompletesAtOnce) {
+  BuildBoardTask();
+  HoldBar(0.951f, 2 * kFrame);
+  EXPECT_TRUE(Completed());
+  EXPECT_EQ(vignette->color.a, 0) << "the vignette is cleared and its fade stopped";
+  RunFor(4);
+  EXPECT_FALSE(Failed()) << "the deadline timer was stopped with it";
+  EXPECT_FALSE(tapUI->GetGameObject().ActiveSelf()) << "the controls leave a second after the win";
+  EXPECT_EQ(vignette->color.a, 0);
+}
+
+TEST_F(FastTap, BoardTaskFailureTurnsTheBoardBackAndIgnoresTaps) {
+  BuildBoardTask();
+  RunFor(2);
+  EXPECT_GT(vignette->color.a, 1) << "the vignette is fully opaque within the deadline";
+  RunFor(2.1f);
+  ASSERT_TRUE(Failed());
+  const float fill = bar->FillAmount();
+  tapUI->OnTap();
+  EXPECT_EQ(bar->FillAmount(), fill);
+  RunFor(1.5f);
+  EXPECT_NEAR(board->GetTransform().EulerAngles().z, 0, 0.05f);
+}
+
+TEST_F(FastTap, BoardBarDrainsAndTriplesAfterThePause) {
+  BuildBoardTask();
+  // Just shown at 0.3; it drains before the first tap too.
+  EXPECT_NEAR(bar->FillAmount(), 0.3f, 0.01f);
+  EXPECT_LT(bar->FillAmount(), 0.3f);
+  tapUI->OnTap();
+  EXPECT_NEAR(bar->FillAmount(), 0.35f, 0.01f);
+  EXPECT_FALSE(instructions->ActiveSelf());
+  float before = bar->FillAmount();
+  RunFor(0.4f);
+  EXPECT_NEAR(before - bar->FillAmount(), 0.04f, 0.003f) << "normal drain while taps come";
+  RunFor(0.2f);
+  before = bar->FillAmount();
+  RunFor(0.4f);
+  EXPECT_NEAR(before - bar->FillAmount(), 0.12f, 0.003f) << "triple drain once the taps paused";
+  tapUI->OnTap();
+  before = bar->FillAmount();
+  RunFor(0.4f);
+  EXPECT_NEAR(before - bar->FillAmount(), 0.04f, 0.003f) << "a tap restores the normal drain";
+}
+
+TEST_F(FastTap, TouchFeedbackThatRemovedItselfIsNotDestroyedAgain) {
+  BuildBoardTask();
+  tapUI->OnTap();
+  Step();
+  EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 1);
+  RunFor(0.3f);  // the copy's Fader has removed it
+  EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 0);
+  RunFor(0.5f);  // the delayed destroy finds nothing left to do
+  EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 0);
+}
+
+TEST_F(FastTap, RampClimbSpeedBands) {
+  struct Case {
+    float fill, speed;
+  };
+  for (const Case& c : {Case{0, 0.7f}, Case{0.5f, 0.7f}, Case{0.51f, 0.51f}, Case{0.8f, 0.8f}, Case{0.81f, 1}}) {
+    EXPECT_FLOAT_EQ(RampClimbGameManager::ClimbSpeed(c.fill), c.speed) << c.fill;
+  }
+}
+
+class RampFall : public FastTap {
+ protected:
+  void BuildRamp() {
+    Scene& scene = EnterEmpty();
+    BuildInterface(scene);
+    ramp = &scene.CreateObject("Ramp").AddComponent<RampClimbGameManager>();
+    ramp->SetFillingBar(bar);
+    bar->SetFillAmount(0);
+    Step();
+  }
+  // The bar rises to 0.8, then drops to `low` and, after `after` seconds, goes to `back`.
+  bool FallsAfter(float low, float after, float back) {
+    bar->SetFillAmount(0.8f);
+    Step(2);
+    bar->SetFillAmount(low);
+    RunFor(after);
+    bar->SetFillAmount(back);
+    RunFor(1);
+    return !ramp->GetGameObject().ActiveSelf();
+  }
+  RampClimbGameManager* ramp = nullptr;
+};
+
+TEST_F(RampFall, FallCheckBothWays) {
+  struct Case {
+    float low, after, back;
+    bool falls;
+  };
+  const Case cases[] = {
+      {0.7f, 1.0f, 0.7f, true},    // stays 0.1 under the best fill
+      {0.7f, 0.2f, 0.78f, false},  // back within 0.05 before the half second ends
+      {0.76f, 1.0f, 0.76f, false},  // only 0.04 under
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.low);
+    BuildRamp();
+    EXPECT_EQ(FallsAfter(c.low, c.after, c.back), c.falls);
+    EXPECT_EQ(tryAgain->ActiveSelf(), c.falls);
+  }
+}
+
+TEST_F(RampFall, RecoveredDropRearmsTheCheck) {
+  BuildRamp();
+  ASSERT_FALSE(FallsAfter(0.7f, 0.2f, 0.78f));
+  bar->SetFillAmount(0.6f);
+  RunFor(1);
+  EXPECT_FALSE(ramp->GetGameObject().ActiveSelf());
+}
+
+TEST_F(RampFall, UntouchedBarNeverFails) {
+  BuildRamp();
+  RunFor(3);
+  EXPECT_TRUE(ramp->GetGameObject().ActiveSelf());
+  EXPECT_EQ(ramp->BestFill(), 0);
+}
+
+class RampTapping : public FastTap {
+ protected:
+  // Enters scenes until the active one has `index`, and puts the ramp's control there.
+  void BuildControl(int index) {
+    while (engine.ActiveSceneIndex() < index || codeScenes.SceneCount() == 0) EnterEmpty();
+    Scene& scene = engine.ActiveScene();
+    ASSERT_EQ(engine.ActiveSceneIndex(), index);
+    BuildInterface(scene);
+    runner = &scene.CreateObject("Runner");
+    movement = &runner->AddComponent<CharacterMovement>();
+    rampStart = &scene.CreateObject("RampStart");
+    rampStart->GetTransform().SetPosition({0, 0, 3});
+    movement->rampStartPos = &rampStart->GetTransform();
+    GameObject& control = scene.CreateObject("RampTap");
+    control.SetActive(false);
+    tap = &Tune(control.AddComponent<FastTapMiniGame>(), 0.1f);
+    tap->player = runner;
+    tap->InstructionsHolder = instructions;
+    Step();
+    control.SetActive(true);
+    Step();
+  }
+  GameObject* runner = nullptr;
+  GameObject* rampStart = nullptr;
+  CharacterMovement* movement = nullptr;
+  FastTapMiniGame* tap = nullptr;
+};
+
+TEST_F(RampTapping, FirstScenesArmTheRunnersRampPhase) {
+  for (int index : {0, 1, 2}) {
+    SCOPED_TRACE(index);
+    BuildControl(index);
+    EXPECT_EQ(movement->fastTapMiniGame, index < 2);
+    movement->canTakeFastTap = true;
+    tap->OnTap();
+    EXPECT_NEAR(bar->FillAmount(), 0.1f, 0.001f);
+    RunFor(0.6f);
+    EXPECT_TRUE(tap->TapDelayEnded);
+    const bool slidBack = runner->GetTransform().Position().z == 3;
+    EXPECT_EQ(slidBack, index < 2) << "a pause lets the runner slide back to the ramp's foot only in scenes 0 and 1";
+  }
+}
+
+TEST_F(RampTapping, TapsWhileTheRunnerCannotTakeThemChangeNothing) {
+  BuildControl(2);
+  movement->canTakeFastTap = false;
+  tap->OnTap();
+  Step();
+  EXPECT_EQ(bar->FillAmount(), 0);
+  EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 0);
+  EXPECT_TRUE(instructions->ActiveSelf());
+}
+
+TEST_F(RampTapping, FillStaysWithinTheBar) {
+  BuildControl(2);
+  movement->canTakeFastTap = true;
+  for (int i = 0; i < 15; ++i) tap->OnTap();
+  EXPECT_EQ(bar->FillAmount(), 1);
+  movement->canTakeFastTap = false;
+  RunFor(5);
+  EXPECT_EQ(bar->FillAmount(), 0);
+}
+
+}  // namespace
+}  // namespace dash::test
