@@ -21,7 +21,7 @@ run() {  # name scene seconds [extra arguments]
 
 # Cleared: levels 1 and 2 in one run, 3 and 4 in another, and 10.
 run first 0 110
-run pipes 2 70
+run pipes 2 82
 run last 9 56
 python3 - "$tmp" <<'PY' || exit 1
 import json, sys
@@ -41,7 +41,8 @@ def scenes(name):
     return by_scene
 expected = {
     ("first", 0): ["ramp", "none", "boxJump", "none"], ("first", 1): ["ramp", "none", "spiderWall", "none", "boxJump", "none"],
-    ("pipes", 2): ["pipe", "none", "broadway", "none"], ("pipes", 3): ["pipe", "none", "ramp", "none"],
+    ("pipes", 2): ["pipe", "none", "broadway", "none", "salmon", "none"],
+    ("pipes", 3): ["pipe", "none", "ramp", "none", "salmon", "none"],
     ("last", 9): ["broadway", "none", "ramp", "none"],
 }
 for (name, index), kinds in expected.items():
