@@ -11,21 +11,16 @@
 set -u
 bin=$1
 tmp=$(mktemp -d)
+export PYTHONPATH=$(dirname "${BASH_SOURCE[0]}")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 2 --seconds 82 --trace "$tmp/clear.jsonl" 2>/dev/null \
   || fail "the autoplayed run exited $?"
 python3 - "$tmp/clear.jsonl" <<'PY' || exit 1
-import json, sys
-lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
-by_scene, scene = {}, None
-for l in lines:
-    if l["kind"] == "scene":
-        scene = l["index"]
-        by_scene.setdefault(scene, [])
-    elif scene is not None:
-        by_scene[scene].append(l)
+import sys, trace_lines
+lines = trace_lines.read(sys.argv[1])
+by_scene = trace_lines.by_scene(lines)
 for index in (2, 3):
     seen, hops = [], 0
     for l in by_scene.get(index, []):
@@ -46,7 +41,7 @@ for index in (2, 3):
         sys.exit(f"FAIL: scene {index}: {seen}")
     if hops != 3:
         sys.exit(f"FAIL: scene {index}: {hops} hops of the bar, not 3")
-errors = [l["text"] for l in lines if l["kind"] == "log" and l.get("level") == "error"]
+errors = trace_lines.errors(lines)
 if errors:
     sys.exit(f"FAIL: errors were logged: {errors[:3]}")
 PY
