@@ -5,7 +5,9 @@
 //   static trigger  meets bodies (two triggers never report)
 //   body            meets everything
 //   body trigger    meets static solids and bodies
-// A body without solid colliders is simulated with group and mask 0: it meets nothing.
+//   ragdoll bone    a let-go bone (not kinematic): meets static solids only
+// A body without solid colliders is simulated with group and mask 0: it meets nothing, and so
+// does a ragdoll bone while it is kinematic.
 #pragma once
 
 namespace dash::physics {
@@ -15,13 +17,15 @@ enum : int {
   kGroupStaticTrigger = 1 << 1,
   kGroupBody = 1 << 2,
   kGroupBodyTrigger = 1 << 3,
+  kGroupRagdoll = 1 << 4,
 };
 
 enum : int {
-  kMaskStatic = kGroupBody | kGroupBodyTrigger,
+  kMaskStatic = kGroupBody | kGroupBodyTrigger | kGroupRagdoll,
   kMaskStaticTrigger = kGroupBody,
   kMaskBody = kGroupStatic | kGroupStaticTrigger | kGroupBody | kGroupBodyTrigger,
   kMaskBodyTrigger = kGroupStatic | kGroupBody,
+  kMaskRagdoll = kGroupStatic,
 };
 
 // btCollisionObject::getUserIndex(): the user pointer is a Rigidbody or a Collider.

@@ -501,9 +501,18 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
   r.setDamping(BulletDamping(s.drag, fixedDelta), BulletDamping(s.angularDrag, fixedDelta));
   r.setLinearFactor(LinearFactor(s.constraints));
   r.setAngularFactor(AngularFactor(s.constraints));
-  const bool solid = !b.solids.empty();
+  int group = 0, mask = 0;
+  if (b.solids.empty() || (s.isRagdollBone && s.isKinematic)) {
+    // Meets nothing.
+  } else if (s.isRagdollBone) {
+    group = physics::kGroupRagdoll;
+    mask = physics::kMaskRagdoll;
+  } else {
+    group = physics::kGroupBody;
+    mask = physics::kMaskBody;
+  }
   if (!ReserveProxies(1)) return;
-  world->addRigidBody(&r, solid ? physics::kGroupBody : 0, solid ? physics::kMaskBody : 0);
+  world->addRigidBody(&r, group, mask);
   world->updateSingleAabb(&r);
   if (s.isKinematic) {
     r.forceActivationState(DISABLE_DEACTIVATION);
@@ -717,7 +726,10 @@ bool PhysicsWorld::MakeJoint(Joint& j) {
   }
   secondary = glm::normalize(secondary);
 
-  auto toBody = [](const btRigidBody* body, const Vec3& point, const Vec3& dir, const Vec3& dir2, Vec3& localPoint,
+  // The pivots are taken from the objects' poses, as the anchor is: a kinematic body that the
+  // animation carries may not have been synced yet this step, and its Bullet pose would put the
+  // pivot where the bone was (a forearm joined a whole forearm away from its elbow).
+  auto toBody = [](const Rigidbody* body, const Vec3& point, const Vec3& dir, const Vec3& dir2, Vec3& localPoint,
                    Vec3& localDir, Vec3& localDir2) {
     if (!body) {
       localPoint = point;
@@ -725,7 +737,8 @@ bool PhysicsWorld::MakeJoint(Joint& j) {
       localDir2 = dir2;
       return;
     }
-    const btTransform inverse = body->getWorldTransform().inverse();
+    const Transform& bt = body->GetTransform();
+    const btTransform inverse = (ToBt(bt.Position(), bt.Rotation()) * ComOffset(body->centerOfMass)).inverse();
     localPoint = ToGlm(inverse * ToBt(point));
     localDir = ToGlm(inverse.getBasis() * ToBt(dir));
     localDir2 = ToGlm(inverse.getBasis() * ToBt(dir2));
@@ -733,8 +746,8 @@ bool PhysicsWorld::MakeJoint(Joint& j) {
   Joint::Frames frames{};
   frames.a = a->body.get();
   frames.b = b ? b->body.get() : nullptr;
-  toBody(frames.a, anchorWorld, axis, secondary, frames.pivotA, frames.axisA, frames.secondaryA);
-  toBody(frames.b, anchorWorld, axis, secondary, frames.pivotB, frames.axisB, frames.secondaryB);
+  toBody(a, anchorWorld, axis, secondary, frames.pivotA, frames.axisA, frames.secondaryA);
+  toBody(b, anchorWorld, axis, secondary, frames.pivotB, frames.axisB, frames.secondaryB);
   j.constraint = j.Create(frames);
   if (!j.constraint) return false;
   world->addConstraint(j.constraint.get(), true);

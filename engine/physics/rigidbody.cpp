@@ -212,6 +212,7 @@ REGISTER_COMPONENT(Rigidbody) {
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("constraints", &Rigidbody::constraints)
       .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+      .Field("isRagdollBone", &Rigidbody::isRagdollBone)
       .Operation("SetKinematic", &Rigidbody::SetKinematic)
       .Operation("SetUseGravity", &Rigidbody::SetUseGravity)
       .Operation("WakeUp", &Rigidbody::WakeUp);

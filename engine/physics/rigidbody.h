@@ -40,6 +40,13 @@ class Rigidbody : public Component {
   bool isKinematic = false;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   float maxAngularVelocity = 7;   // radians per second
+  // A bone of a character's ragdoll. While kinematic (carried by the animation, inside the
+  // character's own colliders) it meets nothing: no contacts, no trigger volumes, no ray casts.
+  // Once let go it collides with static solids only: not with the other bones (a lying ragdoll's
+  // limbs pressed on one another jitter), not with other bodies such as the character's own, and
+  // it never enters a trigger.
+  // Trigger colliders riding on the bone (a hand) keep reporting as any body's triggers do.
+  bool isRagdollBone = false;
 
   Rigidbody();
   ~Rigidbody() override;
@@ -87,9 +94,10 @@ class Rigidbody : public Component {
     float mass = -1, drag = -1, angularDrag = -1;
     bool useGravity = true, isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    bool isRagdollBone = false;
     bool operator==(const Applied&) const = default;
   };
-  Applied Wanted() const { return {mass, drag, angularDrag, useGravity, isKinematic, constraints}; }
+  Applied Wanted() const { return {mass, drag, angularDrag, useGravity, isKinematic, constraints, isRagdollBone}; }
 
   PhysicsWorld* world = nullptr;
   std::unique_ptr<btRigidBody> body;

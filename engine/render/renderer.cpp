@@ -625,7 +625,10 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   uiShader.Use();
-  const Mat4 projection = glm::ortho(0.0f, viewport.x, 0.0f, viewport.y, -1.0f, 1.0f);
+  // The interface is laid out on the engine's screen, which is the viewport in play; a replay
+  // keeps the recorded screen, and its layout is fitted to the window's viewport.
+  const Vec2 layout = engine.ScreenSize().x > 0 && engine.ScreenSize().y > 0 ? engine.ScreenSize() : viewport;
+  const Mat4 projection = glm::ortho(0.0f, layout.x, 0.0f, layout.y, -1.0f, 1.0f);
   glUniformMatrix4fv(uiProjection, 1, GL_FALSE, glm::value_ptr(projection));
   glUniform1i(uiTexture, 0);
   glActiveTexture(GL_TEXTURE0);

@@ -69,7 +69,12 @@ void Bar::removeFromHand() {
   havePlayer = false;
 }
 
-void Bar::positiontoOg() { GetTransform().SetPosition(startPos); }
+void Bar::positiontoOg() {
+  GetTransform().SetPosition(startPos);
+  // Back where it was grabbed, the bar rests on that support again. Let go of, it has no body of
+  // its own, so no contact would ever say so, and the runner's next hang would open no view.
+  connectedToSupport = true;
+}
 
 void Bar::removeCollider() {
   for (const Ref<MeshCollider>& support : supportBarCollider) {

@@ -335,9 +335,20 @@ void CharacterMovement::SetDeath() {
       Missing("the enableHanging volume on salmonclimbPos entry 0");
     }
     if (Bar* bar = Bar::instance.Get()) {
+      // A runner that drops off the ladder without a missed move (a hop whose bar did not catch
+      // the next support) would carry the bar, and the support number its hops raised, into the
+      // next try, which would then open a later rung's view, even the dismount, from the bottom.
+      bar->removeFromHand();
       bar->positiontoOg();
     } else {
       Missing("the ladder's bar (Bar.instance)");
+    }
+    // A fall ends every ladder move: a view still open, or one due to open, would let the runner
+    // hop or let go from the ground after its reset (a dismount there shrinks its capsule into the
+    // floor and leaves it standing for good).
+    StopAllRoutines();
+    for (const Ref<GameObject>& view : winPanelList) {
+      if (GameObject* open = view.Get()) open->SetActive(false);
     }
   }
   SetBool("Run", false);

@@ -10,6 +10,7 @@ set -u
 bin=$1
 src=$2
 tmp=$(mktemp -d)
+export PYTHONPATH=$(dirname "${BASH_SOURCE[0]}")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 run() {  # name scene seconds [extra arguments]
@@ -21,27 +22,21 @@ run() {  # name scene seconds [extra arguments]
 
 # Cleared: levels 1 and 2 in one run, 3 and 4 in another, and 10.
 run first 0 110
-run pipes 2 70
+run pipes 2 82
 run last 9 56
 python3 - "$tmp" <<'PY' || exit 1
-import json, sys
+import json, sys, trace_lines
 tmp = sys.argv[1]
 def scenes(name):
-    lines = [json.loads(l) for l in open(f"{tmp}/{name}.jsonl") if l.strip()]
-    errors = [l["text"] for l in lines if l["kind"] == "log" and l.get("level") == "error"]
+    lines = trace_lines.read(f"{tmp}/{name}.jsonl")
+    errors = trace_lines.errors(lines)
     if errors:
         sys.exit(f"FAIL: {name}: errors were logged: {errors[:3]}")
-    by_scene, scene = {}, None
-    for l in lines:
-        if l["kind"] == "scene":
-            scene = l["index"]
-            by_scene.setdefault(scene, [])
-        elif scene is not None:
-            by_scene[scene].append(l)
-    return by_scene
+    return trace_lines.by_scene(lines)
 expected = {
     ("first", 0): ["ramp", "none", "boxJump", "none"], ("first", 1): ["ramp", "none", "spiderWall", "none", "boxJump", "none"],
-    ("pipes", 2): ["pipe", "none", "broadway", "none"], ("pipes", 3): ["pipe", "none", "ramp", "none"],
+    ("pipes", 2): ["pipe", "none", "broadway", "none", "salmon", "none"],
+    ("pipes", 3): ["pipe", "none", "ramp", "none", "salmon", "none"],
     ("last", 9): ["broadway", "none", "ramp", "none"],
 }
 for (name, index), kinds in expected.items():

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Reads a PNG (8-bit RGB or RGBA, no interlace) with the standard library and prints
-"<width> <height> <distinct colours among sampled pixels>". Exit 1 when it is not such a PNG."""
+"<width> <height> <distinct colours among sampled pixels>", followed by "<r> <g> <b>" of the pixel
+at X Y (from the top-left) when they are given. Exit 1 when it is not such a PNG."""
 import struct
 import sys
 import zlib
 
 
-def main(path):
+def main(path, probe=None):
     data = open(path, 'rb').read()
     if data[:8] != b'\x89PNG\r\n\x1a\n':
         sys.exit('not a PNG')
@@ -27,6 +28,7 @@ def main(path):
     stride = width * bpp
     previous = bytearray(stride)
     colours = set()
+    picked = None
     offset = 0
     for y in range(height):
         kind = raw[offset]
@@ -45,12 +47,14 @@ def main(path):
             elif kind == 4:
                 pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        if probe and y == probe[1]:
+            picked = tuple(line[probe[0] * bpp:probe[0] * bpp + 3])
         if y % 8 == 0:
             for x in range(0, width, 8):
                 colours.add(bytes(line[x * bpp:x * bpp + 3]))
         previous = line
-    print(width, height, len(colours))
+    print(width, height, len(colours), *(picked or ()))
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    main(sys.argv[1], (int(sys.argv[2]), int(sys.argv[3])) if len(sys.argv) > 3 else None)

@@ -78,10 +78,16 @@ cmp -s "$tmp/cut.trace" <(head -n "$(wc -l <"$tmp/cut.trace")" "$tmp/misses.firs
 printf '0.5 tap 100 100\n1.0 drag 200 400 900 400 0.5\n' >"$tmp/short.txt"
 "$bin" --headless --levels "$tmp/levels" --data-dir "$tmp/short.data" --script "$tmp/short.txt" --seconds 2 \
   --record "$tmp/short.rec" --trace "$tmp/short.first" 2>/dev/null || fail "the short recorded run exited $?"
+# The headless run laid its interface out on a 1080 x 1920 screen; the 540 x 960 window shows it
+# whole, fitted to it: the splash's progress track lies across the window at two thirds of its height
+# (laid out unfitted, the window would show only the corner of the panel, dark there).
 if SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --levels "$tmp/levels" --replay "$tmp/short.rec" --trace "$tmp/short.window" \
-     >/dev/null 2>"$tmp/short.err"; then
-  grep -v '"text":"OpenGL ' "$tmp/short.window" | cmp -s "$tmp/short.first" - \
+     --screenshot "$tmp/short.png" --at 1.5 >/dev/null 2>"$tmp/short.err"; then
+  grep -v '"text":"OpenGL \|"text":"screenshot: ' "$tmp/short.window" | cmp -s "$tmp/short.first" - \
     || fail "the windowed replay differs: $(diff "$tmp/short.first" "$tmp/short.window" | head -5)"
+  read -r _ _ _ r g b < <(python3 "$source_dir/tests/e2e/png_probe.py" "$tmp/short.png" 400 630)
+  [ "$r" -gt 55 ] && [ "$b" -gt 85 ] \
+    || fail "the windowed replay does not fit the recorded interface to the window: ($r, $g, $b) where the track is"
 else
   grep -q "a window needs a display" "$tmp/short.err" || fail "the windowed replay failed: $(cat "$tmp/short.err")"
   echo "no window here: the windowed replay was skipped"

@@ -6,33 +6,21 @@
 set -u
 bin=$1
 tmp=$(mktemp -d)
+export PYTHONPATH=$(dirname "${BASH_SOURCE[0]}")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 7 --seconds 75 --trace "$tmp/clear.jsonl" 2>/dev/null \
   || fail "the autoplayed run exited $?"
 python3 - "$tmp/clear.jsonl" <<'PY' || exit 1
-import json, sys
-lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
-by_scene, scene = {}, None
-for l in lines:
-    if l["kind"] == "scene":
-        scene = l["index"]
-        by_scene.setdefault(scene, [])
-    elif scene is not None:
-        by_scene[scene].append(l)
+import sys, trace_lines
+lines = trace_lines.read(sys.argv[1])
+by_scene = trace_lines.by_scene(lines)
 for index in (7, 8):
-    seen = []
-    for l in by_scene.get(index, []):
-        if l["kind"] == "minigame":
-            seen.append("minigame " + l["name"])
-        elif l["kind"] == "analytics" and l.get("service") == "progress" and l.get("status") in ("complete", "fail"):
-            seen.append(l["status"])
-        elif l["kind"] == "runner" and l.get("event") == "death":
-            seen.append("death")
+    seen = trace_lines.outline(by_scene.get(index, []))
     if seen != ["minigame rockClimb", "minigame none", "complete"]:
         sys.exit(f"FAIL: scene {index}: {seen}")
-errors = [l["text"] for l in lines if l["kind"] == "log" and l.get("level") == "error"]
+errors = trace_lines.errors(lines)
 if errors:
     sys.exit(f"FAIL: errors were logged: {errors[:3]}")
 PY
@@ -40,8 +28,8 @@ PY
 "$bin" --headless --autoplay --autoplay-miss 1 --seed 1 --data-dir "$tmp/miss" --scene 7 --seconds 22 \
   --trace "$tmp/miss.jsonl" 2>/dev/null || fail "the run that misses exited $?"
 python3 - "$tmp/miss.jsonl" <<'PY' || exit 1
-import json, sys
-lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+import sys, trace_lines
+lines = trace_lines.read(sys.argv[1])
 runner = [l for l in lines if l["kind"] == "runner"]
 events = [l["event"] for l in runner]
 if "death" not in events:

@@ -105,6 +105,13 @@ TEST_F(BarTest, FirstEndingSupportContactClearsConnectedToSupport) {
   other.gameObject = &Runner();
   bar->OnCollisionExit(other);  // not a support
   EXPECT_TRUE(bar->connectedToSupport);
+
+  // Dropped off its support with a falling runner, the bar is put back on it by the runner's death.
+  bar->OnCollisionExit(SupportReport(1));
+  bar->removeFromHand();
+  EXPECT_FALSE(bar->connectedToSupport);
+  bar->positiontoOg();
+  EXPECT_TRUE(bar->connectedToSupport);
 }
 
 TEST_F(BarTest, PuttingTheBarBack) {

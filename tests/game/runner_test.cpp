@@ -197,6 +197,9 @@ TEST_F(RunnerTest, DeathAndResetPlacement) {
     hanging.entered = true;
     bar.GetTransform().SetPosition({0, 6, 61});
     bar.playerDead = true;
+    bar.supportNum = 3;  // two hops up when the runner dropped off
+    GameObject& openView = engine.ActiveScene().CreateObject("OpenView");
+    runner.winPanelList = {nullptr, &openView};
     runner.pipeEndObj->SetActive(false);
     runner.moveSpeed = 1;
     runner.StartShear();
@@ -219,6 +222,9 @@ TEST_F(RunnerTest, DeathAndResetPlacement) {
     const bool ladder = c.kind == Kind::salmon;
     EXPECT_EQ(hanging.entered, !ladder);  // re-armed on the ladder only
     ExpectNear(bar.GetTransform().Position(), ladder ? Vec3(0, 4, 61) : Vec3(0, 6, 61));
+    // A fall from the ladder ends its moves: the open view closes, the bar is back on support 1.
+    EXPECT_EQ(openView.ActiveSelf(), !ladder);
+    EXPECT_EQ(bar.supportNum, ladder ? 1 : 3);
 
     RunFor(1.7f);
     EXPECT_FALSE(runner.canMove);  // not yet: 1.75 s after the death
