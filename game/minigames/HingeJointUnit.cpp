@@ -16,7 +16,19 @@ using Kind = Globals::miniGame;
 
 void HingeJointUnit::Start() {
   if (!PlayerPosition) Log::Error("Player Position not Specified for " + GetGameObject().Name());
+  restPosition = GetTransform().Position();
+  restRotation = GetTransform().Rotation();
+  restKnown = true;
   SetDefaults();
+}
+
+void HingeJointUnit::PutAtRest() {
+  Rigidbody* body = GetComponent<Rigidbody>();
+  if (!body || !restKnown) return;
+  body->SetPosition(restPosition);
+  body->SetRotation(restRotation);
+  body->SetVelocity({0, 0, 0});
+  body->SetAngularVelocity({0, 0, 0});
 }
 
 void HingeJointUnit::SetDefaults() {
@@ -61,7 +73,8 @@ void HingeJointUnit::Behaviour(Collider& other) {
 REGISTER_COMPONENT(HingeJointUnit) {
   type.Field("PlayerPosition", &HingeJointUnit::PlayerPosition)
       .Field("showPerfectUIOnGrab", &HingeJointUnit::showPerfectUIOnGrab)
-      .Operation("SetDefaults", &HingeJointUnit::SetDefaults);
+      .Operation("SetDefaults", &HingeJointUnit::SetDefaults)
+      .Operation("PutAtRest", &HingeJointUnit::PutAtRest);
 }
 
 }  // namespace dash

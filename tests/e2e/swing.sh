@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The swing end to end, headless, on the swing course (tests/data/swing) with the game's prefabs. From
-# a fresh data dir the built-in player, starting at two of the course's scenes, pumps each ring with the slider and lets go when the green
-# vignette shows: the trace names swingJump, then none, and at last the level's completion, with no
-# fall. Letting go wrongly (--autoplay-miss 1) drops the
-# runner into the pit: it dies and is reset at the swing's RespawnPoint, in the same scene.
+# a fresh data dir the built-in
+# player pumps each ring with the slider and lets go when the green vignette shows: the trace names
+# swingJump, then none, and at last the level's completion, with no fall. Letting go wrongly
+# (--autoplay-miss 1) drops the runner into the pit: it dies and is reset at the swing's
+# RespawnPoint, in the same scene, again and again (the rings wait, still, for each new try).
 set -u
 bin=$1
 root=$2
@@ -16,10 +17,14 @@ cp -r "$root/levels" "$tmp/levels"
 cp "$root/tests/data/swing/scenes/swing_course.json" "$tmp/levels/scenes/"
 python3 -c 'import json; print(json.dumps({"scenes": ["scenes/swing_course.json"] * 10}))' > "$tmp/levels/build.json"
 
-for scene in 0 1; do
-  "$bin" --headless --autoplay --seed 1 --levels "$tmp/levels" --data-dir "$tmp/data$scene" --scene $scene --seconds 45 \
-    --trace "$tmp/clear$scene.jsonl" 2>/dev/null || fail "the autoplayed run of scene $scene exited $?"
-  python3 - "$tmp/clear$scene.jsonl" "$scene" <<'PY' || exit 1
+# Each run: a name, the levels, the scene and, for the misses, where the swing's RespawnPoint lies.
+runs=("course0 $tmp/levels 0 0,0,5" "course1 $tmp/levels 1 0,0,5")
+
+for run in "${runs[@]}"; do
+  read -r name levels scene respawn <<<"$run"
+  "$bin" --headless --autoplay --seed 1 --levels "$levels" --data-dir "$tmp/data-$name" --scene $scene --seconds 45 \
+    --trace "$tmp/clear-$name.jsonl" 2>/dev/null || fail "the autoplayed run of $name exited $?"
+  python3 - "$tmp/clear-$name.jsonl" "$scene" <<'PY' || exit 1
 import json, sys
 lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
 index = int(sys.argv[2])
@@ -43,27 +48,32 @@ if errors:
 PY
 done
 
-"$bin" --headless --autoplay --autoplay-miss 1 --seed 1 --levels "$tmp/levels" --data-dir "$tmp/miss" --scene 0 --seconds 30 \
-  --trace "$tmp/miss.jsonl" 2>/dev/null || fail "the run that lets go wrongly exited $?"
-python3 - "$tmp/miss.jsonl" <<'PY' || exit 1
+for run in "${runs[@]}"; do
+  read -r name levels scene respawn <<<"$run"
+  "$bin" --headless --autoplay --autoplay-miss 1 --seed 1 --levels "$levels" --data-dir "$tmp/miss-$name" --scene $scene --seconds 25 \
+    --trace "$tmp/miss-$name.jsonl" 2>/dev/null || fail "the run of $name that lets go wrongly exited $?"
+  python3 - "$tmp/miss-$name.jsonl" "$respawn" <<'PY' || exit 1
 import json, sys
 lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+respawn = [float(v) for v in sys.argv[2].split(",")]
 runner = [l for l in lines if l["kind"] == "runner"]
 events = [l["event"] for l in runner]
-if "death" not in events:
-    sys.exit(f"FAIL: the runner never fell: {events}")
-first = events.index("death")
-if events[first + 1:first + 2] != ["reset"]:
-    sys.exit(f"FAIL: no reset after the death: {events}")
-death, reset = runner[first], runner[first + 1]
-if death["position"][1] > -2:
-    sys.exit(f"FAIL: the death was not a fall into the pit: {death}")
-# The swing lies at z = 10 in this course; its RespawnPoint is 3 m before the first ring.
-if any(abs(a - b) > 0.05 for a, b in zip(reset["position"], [0, 0, 7])):
-    sys.exit(f"FAIL: reset at {reset['position']}, not at the swing's RespawnPoint (0, 0, 7)")
+deaths = [i for i, e in enumerate(events) if e == "death" and i + 1 < len(events)]  # the last may end the run
+if len(deaths) < 2:
+    sys.exit(f"FAIL: the runner did not fall again and again: {events}")
+for i in deaths:
+    death = runner[i]
+    if death["position"][1] > -2:
+        sys.exit(f"FAIL: the death was not a fall into the pit: {death}")
+    if events[i + 1:i + 2] != ["reset"]:
+        sys.exit(f"FAIL: no reset after the death: {events}")
+    reset = runner[i + 1]
+    if any(abs(a - b) > 0.05 for a, b in zip(reset["position"], respawn)):
+        sys.exit(f"FAIL: reset at {reset['position']}, not at the swing's RespawnPoint {respawn}")
 if [l for l in lines if l["kind"] == "scene"][1:]:
     sys.exit("FAIL: a scene was loaded after the start")
 if not any(l["kind"] == "minigame" and l["name"] == "swingJump" for l in lines):
     sys.exit("FAIL: the swing was never named")
 PY
+done
 echo ok

@@ -245,6 +245,21 @@ TYPED_TEST(SwingTest, CatchingARingHangsTheRunnerAndSwitchesTheRingOff) {
   EXPECT_TRUE(this->ring->template GetComponent<BoxCollider>()->Enabled());
 }
 
+using SwingJumpTest = SwingWorld<SwingGameManager>;
+
+TEST_F(SwingJumpTest, PutAtRestHangsARingStillWhereItStarted) {
+  const Vec3 start = this->ring->GetTransform().Position();
+  this->ringBody->SetVelocity({0, 0, 2});
+  this->ringBody->SetAngularVelocity({-3, 0, 0});
+  this->RunFor(0.5f);
+  ASSERT_GT(glm::length(this->ring->GetTransform().Position() - start), 0.5f);
+  this->unit->PutAtRest();
+  this->RunFor(0.5f);
+  EXPECT_NEAR(glm::length(this->ring->GetTransform().Position() - start), 0, 1e-4f);
+  EXPECT_NEAR(std::abs(this->ring->GetTransform().Rotation().w), 1, 1e-6f);
+  EXPECT_NEAR(glm::length(this->ringBody->AngularVelocity()), 0, 1e-6f);
+}
+
 // The chase with its controls reachable from the test.
 class ChaseProbe : public SwingChaseGameManager {
  public:
