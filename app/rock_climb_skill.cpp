@@ -12,41 +12,35 @@ namespace dash {
 
 namespace {
 
-struct SeenHold {
-  GameObject* hold;
-  Vec2 at;      // screen pixels
-  bool lit;     // its reach indicator glows
-  bool cracked;
-};
-
 bool IsCracked(const GameObject& hold) {
   return std::string_view(hold.Name()).substr(0, std::string_view(RockClimbSkill::kCrumblingPrefix).size()) ==
          RockClimbSkill::kCrumblingPrefix;
 }
 
-// The holds in the camera's picture: every object whose first child is a reach indicator.
-std::vector<SeenHold> HoldsOnScreen(const Engine& engine) {
-  std::vector<SeenHold> seen;
+}  // namespace
+
+int RockClimbSkill::LookAtHolds(const Engine& engine) {
+  holds.clear();
   const Camera* camera = Camera::Main(engine);
-  if (!camera) return seen;
+  if (!camera) return 0;
   const Vec2 screen = engine.ScreenSize();
+  int lit = 0;
   for (const auto& object : engine.ActiveScene().Objects()) {
-    if (object->Name() != RockClimbSkill::kIndicatorName || !object->ActiveInHierarchy()) continue;
+    if (object->Name() != kIndicatorName || !object->ActiveInHierarchy()) continue;
     Transform* parent = object->GetTransform().Parent();
     if (!parent) continue;
     const MeshRenderer* glow = object->GetComponent<MeshRenderer>();
     const Vec3 p = camera->WorldToScreenPoint(parent->Position(), screen);
     if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) continue;
     GameObject& hold = parent->GetGameObject();
-    seen.push_back({&hold, Vec2(p.x, p.y), glow && glow->IsActiveAndEnabled(), IsCracked(hold)});
+    const bool glows = glow && glow->IsActiveAndEnabled();
+    holds.push_back({&hold, Vec2(p.x, p.y), glows, IsCracked(hold)});
+    lit += glows;
   }
-  return seen;
+  return lit;
 }
 
-}  // namespace
-
-GameObject* RockClimbSkill::ChooseHold(const Engine& engine, bool miss, Vec2& at) {
-  const std::vector<SeenHold> holds = HoldsOnScreen(engine);
+GameObject* RockClimbSkill::ChooseHold(bool miss, Vec2& at) const {
   const SeenHold* best = nullptr;
   auto better = [](const SeenHold& a, const SeenHold* b) { return !b || a.at.y > b->at.y; };
   for (const SeenHold& h : holds) {
@@ -94,12 +88,10 @@ bool RockClimbSkill::Feed(Input& input, const Engine& engine) {
   }
   if (RunnerMoved(engine)) stillSince = now;
   if (now - stillSince < kReactionSeconds) return false;
-  int lit = 0;
-  for (const SeenHold& h : HoldsOnScreen(engine)) lit += h.lit;
-  if (lit == 0) return false;
+  if (LookAtHolds(engine) == 0) return false;
   const bool miss = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
   Vec2 at;
-  GameObject* hold = ChooseHold(engine, miss, at);
+  GameObject* hold = ChooseHold(miss, at);
   if (!hold) return false;
   input.PointerDown(at);
   pressedAt = at;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/tracked.h"
@@ -36,8 +37,17 @@ class RockClimbSkill {
  private:
   // Whether the runner's place on the screen moved this frame (it jumps, falls or runs).
   bool RunnerMoved(const Engine& engine);
-  // The hold to tap and where it is on the screen, or null when no indicator is lit.
-  GameObject* ChooseHold(const Engine& engine, bool miss, Vec2& at);
+  struct SeenHold {
+    GameObject* hold;
+    Vec2 at;       // screen pixels
+    bool lit;      // its reach indicator glows
+    bool cracked;
+  };
+  // Fills `holds` with the holds in the camera's picture: every object whose first child is a
+  // reach indicator. Returns how many are lit.
+  int LookAtHolds(const Engine& engine);
+  // Of the holds seen, the one to tap and where it is on the screen, or null.
+  GameObject* ChooseHold(bool miss, Vec2& at) const;
 
   float missChance;
   std::mt19937 random;
@@ -46,6 +56,7 @@ class RockClimbSkill {
   bool pressing = false;
   Vec2 pressedAt{0};
   Ref<GameObject> lastTapped;
+  std::vector<SeenHold> holds;  // this frame's look, kept to reuse its storage
   int taps = 0;
 };
 

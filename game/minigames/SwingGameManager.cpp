@@ -74,17 +74,7 @@ void SwingGameManager::OnNewHingeGrabbed(HingeJointUnit* newSwing) {
 
 Routine SwingGameManager::LerpPlayerRotationToHangingPose() {
   const Vec3 targetPosition = kHangingOffset;
-  float positionDifference = SwingRing::SquaredLocalGap(PlayerRef.Get(), targetPosition);
-  if (positionDifference <= 0.0001f) co_return;
-  while (true) {
-    co_await EndOfFrame{};
-    Transform* player = PlayerRef.Get();
-    if (!player) co_return;
-    const float t = Clamp01(GetEngine().GetTime().Delta() * 15);
-    player->SetLocalPosition(Lerp(player->LocalPosition(), targetPosition, t));
-    if (positionDifference <= 0.0001f) co_return;
-    positionDifference = SwingRing::SquaredLocalGap(PlayerRef.Get(), targetPosition);
-  }
+  co_await SwingRing::BlendToHangingPose(&GetEngine(), PlayerRef, targetPosition);
 }
 
 // --- the slider and the pumping ----------------------------------------------------------------

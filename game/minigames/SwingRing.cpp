@@ -1,5 +1,6 @@
 #include "game/minigames/SwingRing.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
@@ -29,6 +30,20 @@ float SquaredLocalGap(const Transform* player, const Vec3& target) {
   if (!player) return 0;
   const Vec3 d = player->LocalPosition() - target;
   return glm::dot(d, d);
+}
+
+Routine BlendToHangingPose(Engine* engine, Ref<Transform> player, Vec3 target) {
+  float positionDifference = SquaredLocalGap(player.Get(), target);
+  if (positionDifference <= 0.0001f) co_return;
+  while (true) {
+    co_await EndOfFrame{};
+    Transform* runner = player.Get();
+    if (!runner) co_return;
+    const float t = Clamp01(engine->GetTime().Delta() * 15);
+    runner->SetLocalPosition(Lerp(runner->LocalPosition(), target, t));
+    if (positionDifference <= 0.0001f) co_return;
+    positionDifference = SquaredLocalGap(player.Get(), target);
+  }
 }
 
 float ReleaseImpulse(Rigidbody* runner, const Ref<Rigidbody>& ring, float directionX, float jumpForce) {

@@ -6,9 +6,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/sched/routine.h"
 
 namespace dash {
 
+class Engine;
 class Image;
 class Rigidbody;
 
@@ -32,6 +34,9 @@ float VignetteAlpha(bool held, float spinX, float maxAngularVelocityAchieved);
 void SetVignette(const Ref<Image>& vignette, float alpha);
 // Squared distance from the runner's local position to `target` (0 without a runner).
 float SquaredLocalGap(const Transform* player, const Vec3& target);
+// The hanging pose: blends the runner's local position to `target` at the end of every frame,
+// by clamp01(frame time x 15), until the gap measured before the latest step is 0.0001 or less.
+Routine BlendToHangingPose(Engine* engine, Ref<Transform> player, Vec3 target);
 // The release: an impulse (0, k, k) on the runner with k = directionX x spin x jumpForce, only
 // when a ring is held and swings forward. Returns k (0 when nothing is added).
 float ReleaseImpulse(Rigidbody* runner, const Ref<Rigidbody>& ring, float directionX, float jumpForce);
