@@ -115,6 +115,25 @@ class CappedWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+constexpr int kJointedSolverIterations = 20;
+constexpr int kLooseSolverIterations = 10;
+
+// Bodies that touch are solved together, as islands (a few small islands in one batch). A batch
+// held together by joints gets 20 iterations: a ragdoll's chain stays joined when it lands and
+// its limbs come to rest on the ground. Loose bodies (crates, props, piles of them) settle as
+// well with 10, which halves the cost of a pile that is still awake.
+class IslandSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  btScalar solveGroup(btCollisionObject** objects, int objectCount, btPersistentManifold** manifolds, int manifoldCount,
+                      btTypedConstraint** constraints, int constraintCount, const btContactSolverInfo& info,
+                      btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+    btContactSolverInfo own = info;
+    own.m_numIterations = constraintCount > 0 ? kJointedSolverIterations : kLooseSolverIterations;
+    return btSequentialImpulseConstraintSolver::solveGroup(objects, objectCount, manifolds, manifoldCount, constraints,
+                                                           constraintCount, own, debugDrawer, dispatcher);
+  }
+};
+
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -127,14 +146,15 @@ PhysicsWorld::PhysicsWorld() {
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphaseCapacity = kFirstCapacity;
   broadphase = MakeBroadphase(broadphaseCapacity);
-  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver = std::make_unique<IslandSolver>();
   world = std::make_unique<CappedWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
   world->setGravity(ToBt(gravity));
   // Polyhedra (boxes, hulls) against polyhedra and triangles are clipped face against face, which
   // rests flat things flat; GJK alone gives one or two points and makes them creep.
   world->getDispatchInfo().m_enableSatConvex = true;
-  world->getSolverInfo().m_numIterations = 20;
+  world->getSolverInfo().m_numIterations = kJointedSolverIterations;
+  world->getSolverInfo().m_minimumSolverBatchSize = 1;
   // Static objects sleep and are re-boxed only when moved (SyncPoses), not every step.
   world->setForceUpdateAllAabbs(false);
   bodies.reserve(64);
