@@ -117,6 +117,7 @@ class CappedWorld : public btDiscreteDynamicsWorld {
 
 constexpr int kJointedSolverIterations = 20;
 constexpr int kLooseSolverIterations = 10;
+constexpr float kLooseResidual = 1e-6f;
 
 // Bodies that touch are solved together, as islands (a few small islands in one batch). A batch
 // held together by joints gets 20 iterations: a ragdoll's chain stays joined when it lands and
@@ -129,6 +130,7 @@ class IslandSolver : public btSequentialImpulseConstraintSolver {
                       btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
     btContactSolverInfo own = info;
     own.m_numIterations = constraintCount > 0 ? kJointedSolverIterations : kLooseSolverIterations;
+    if (constraintCount == 0) own.m_leastSquaresResidualThreshold = kLooseResidual;
     return btSequentialImpulseConstraintSolver::solveGroup(objects, objectCount, manifolds, manifoldCount, constraints,
                                                            constraintCount, own, debugDrawer, dispatcher);
   }
