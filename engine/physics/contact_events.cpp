@@ -134,11 +134,21 @@ void PhysicsWorld::ScanPairs() {
   }
   // Each pair is in the list once (the index merged the manifolds that join the same colliders).
   // Sorted by the colliders' creation order through small keys, then moved once.
+  // Serials below 2^32 (every run but one that makes billions of colliders) pack into one key.
   pairOrder.clear();
-  for (size_t i = 0; i < scanned.size(); ++i) pairOrder.push_back(PairOrder{scanned[i].keyA, scanned[i].keyB, i});
-  std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
-    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-  });
+  bool packed = true;
+  for (size_t i = 0; i < scanned.size(); ++i) {
+    const Pair& p = scanned[i];
+    packed = packed && (p.keyB >> 32) == 0;  // keyA < keyB
+    pairOrder.push_back(PairOrder{p.keyA, p.keyB, (p.keyA << 32) | (p.keyB & 0xFFFFFFFFu), i});
+  }
+  if (packed) {
+    std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) { return x.key < y.key; });
+  } else {
+    std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
+      return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+    });
+  }
   sortedScratch.clear();
   for (const PairOrder& o : pairOrder) sortedScratch.push_back(scanned[o.index]);
   scanned.swap(sortedScratch);

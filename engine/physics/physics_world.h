@@ -196,6 +196,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
   struct PairOrder {
     uint64_t keyA, keyB;
+    uint64_t key;  // keyA and keyB in one number, when both fit in 32 bits
     size_t index;
   };
   std::vector<PairOrder> pairOrder;  // scratch: sort keys of the scan
