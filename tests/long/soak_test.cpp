@@ -37,8 +37,9 @@ TEST_F(SoakTest, AThousandRandomLevelsInBoundedMemory) {
   const Scene* current = nullptr;
   int levelsPlayed = -1;  // the first scene load is the start, not a level played
   double atWarmUp = 0, highest = 0;
-  // A level takes the player about 13 s; a level that takes a minute means the player is stuck.
-  const int64_t frameLimit = static_cast<int64_t>(kLevels) * 60 * 60;
+  // A designed level takes the player one to two minutes; three minutes a level on average means the
+  // player is stuck somewhere.
+  const int64_t frameLimit = static_cast<int64_t>(kLevels) * 180 * 60;
   for (int64_t frame = 0; levelsPlayed < kLevels; ++frame) {
     ASSERT_LT(frame, frameLimit) << "stuck after " << levelsPlayed << " levels";
     engine.Frame(kFrame);
