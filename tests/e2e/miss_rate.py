@@ -61,16 +61,22 @@ def expected_ways(kind, scene):
     return WAYS.get((kind, None), set())
 
 
-def play(binary, tmp, scene, seed, miss, budget):
-    """The trace lines of one level, from the start to the first entry into another scene."""
+def play(binary, tmp, scene, seed, miss, budget, until=None):
+    """The trace lines of one level, from the start to the first entry into another scene, or
+    until until(lines) holds (asked at every runner or scene line)."""
     name = "s%d-seed%d-miss%s" % (scene, seed, miss)
     cmd = [binary, "--headless", "--autoplay", "--seed", str(seed), "--scene", str(scene),
            "--data-dir", os.path.join(tmp, name), "--seconds", str(budget), "--trace", "-"]
     if miss:
         cmd += ["--autoplay-miss", str(miss)]
-    left = lambda line, lines: line["kind"] == "scene" and line["index"] != scene
-    lines, code = trace_lines.run(cmd, os.path.join(tmp, name + ".jsonl"), left)
-    if code is None:
+
+    def stop(line, lines):
+        if line["kind"] == "scene" and line["index"] != scene:
+            return True
+        return until is not None and line["kind"] in ("runner", "scene") and until(lines)
+
+    lines, code = trace_lines.run(cmd, os.path.join(tmp, name + ".jsonl"), stop)
+    if lines and lines[-1]["kind"] == "scene" and lines[-1]["index"] != scene:
         lines.pop()
     return {"name": name, "scene": scene, "lines": lines, "crashed": code not in (None, 0), "code": code}
 
@@ -188,8 +194,10 @@ def main():
     rare = [k for k in every if k not in failed]
     if rare:
         # A kind that held out at the sane rate: a higher rate in the levels that hold it.
-        jobs = [(n, s) for k in rare for n in LEVELS if k in kinds[n] for s in HIGH_SEEDS]
-        judge(pool.map(lambda job: play(binary, tmp, job[0], job[1], HIGH_MISS, MISS_BUDGET), jobs), False)
+        # Each run ends once one of those kinds has failed and the failure has played out.
+        jobs = sorted({(n, s) for k in rare for n in LEVELS if k in kinds[n] for s in HIGH_SEEDS})
+        until = lambda scene: lambda lines: any(k in rare for k, _, _, _ in failures(lines, scene))
+        judge(pool.map(lambda job: play(binary, tmp, job[0], job[1], HIGH_MISS, MISS_BUDGET, until(job[0])), jobs), False)
         print("failed only at %s:" % HIGH_MISS, sorted(k for k in rare if k in failed))
     for kind in every:
         if kind not in failed:
