@@ -5,7 +5,7 @@ Each run plays one level headless from a fresh data dir and stops as soon as the
 entered. The kinds to expect come from a clean run of each level (its "minigame" lines), so the
 test follows the levels as they grow.
 
-Usage: miss_rate.py BIN TMPDIR"""
+Usage: miss_rate.py BIN TMPDIR [LEVELS_DIR]"""
 import os
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -53,6 +53,7 @@ WAYS = {
     ("none", None): {"reset", "reload"},
 }
 DEFEAT_RELOAD_SECONDS = 2.0
+LEVELS_DIR = sys.argv[3] if len(sys.argv) > 3 else None  # the game's own levels by default
 
 
 def expected_ways(kind, scene):
@@ -69,6 +70,8 @@ def play(binary, tmp, scene, seed, miss, budget, until=None):
            "--data-dir", os.path.join(tmp, name), "--seconds", str(budget), "--trace", "-"]
     if miss:
         cmd += ["--autoplay-miss", str(miss)]
+    if LEVELS_DIR:
+        cmd += ["--levels", LEVELS_DIR]
 
     def stop(line, lines):
         if line["kind"] == "scene" and line["index"] != scene:

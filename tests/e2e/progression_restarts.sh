@@ -20,6 +20,7 @@ binary, tmp = sys.argv[1], sys.argv[2]
 data = os.path.join(tmp, "data")
 problems = []
 opened = 0
+thrown_away = []  # draws equal to the level just played, (number, level)
 
 
 def check(ok, what):
@@ -118,8 +119,7 @@ def random_steps(lines, number, when):
             check((level == step["from"]) != last, "%s: from level %s the draws were %s" % (when, step["from"], step["draws"]))
         check(step["to"] == step["draws"][-1][1], "%s: drew %s but entered %s" % (when, step["draws"][-1][1], step["to"]))
         check(step.get("shown") == number, "%s: level %s showed %s, expected %d" % (when, step["to"], step.get("shown"), number))
-        if len(step["draws"]) > 1:
-            print("a draw equal to level %d was thrown away" % step["from"])
+        thrown_away.extend(step["draws"][:-1])
     return number
 
 
@@ -169,13 +169,20 @@ check(first_shown(lines) == (level, number),
 check(not draws(lines), "fourth opening: a level was drawn before the close")
 keys({"lastLevel": level, "StartLoadingRandomLevels": 1, "lastLevelFakeName": number}, "closed partway through a random level")
 
-# Opened there again: the same level and number; two more random levels, the number growing.
-lines = open_app(random_shown(2), 5)
+# Opened there again: the same level and number; two more random levels, the number growing, and
+# more until a draw has been thrown away (one in eight draws is the level just played).
+def enough(line, lines):
+    if line["kind"] != "level":
+        return False
+    steps = [s for s in draws(lines) if "shown" in s]
+    return len(steps) >= 2 and (thrown_away or any(len(s["draws"]) > 1 for s in steps) or len(steps) >= 30)
+lines = open_app(enough, 5)
 check(first_shown(lines) == (level, number),
       "fifth opening: came up at %s, not the saved level %s showing %d" % (first_shown(lines), level, number))
 number = random_steps(lines, number, "fifth opening")
 keys({"lastLevel": saved().get("lastLevel"), "StartLoadingRandomLevels": 1, "lastLevelFakeName": number}, "at the end")
 check(number >= 13, "the shown number reached only %d after four random levels" % number)
+check(thrown_away, "no draw was thrown away in %d random levels" % (number - 10))
 
 for problem in problems:
     print("FAIL:", problem)
