@@ -95,11 +95,19 @@ def cleared(lines):
 def failures(lines, scene):
     """Every failure of the run as (kind, way, t, problem): the way read from what followed it."""
     found, current, opened, fails_since_change, entered, start = [], "none", None, 0, 0, None
+    restarted = None  # the last failure that reloaded the level, until the run starts again
 
     def close(way, problem=None):
         nonlocal opened
-        found.append((opened["kind"], way, opened["t"], problem))
+        found.append([opened["kind"], way, opened["t"], problem])
         opened = None
+
+    def behind(place, failure, what):
+        """The run goes on from behind the place of the failure (respawn points lie before their
+        obstacles), or the failure's entry gets the problem."""
+        entry, fell_at = failure
+        if fell_at is not None and place[2] > fell_at[2] + 0.1 and entry[3] is None:
+            entry[3] = "%s at z %.1f, past where the runner failed (z %.1f)" % (what, place[2], fell_at[2])
 
     for l in lines:
         kind = l["kind"]
@@ -111,6 +119,7 @@ def failures(lines, scene):
             entered += 1
             if entered == 1:
                 continue
+            where = opened.get("at") if opened else None
             if opened is None:
                 opened = {"kind": current, "way": "reload", "t": l["t"]}
                 close("reload")
@@ -122,6 +131,7 @@ def failures(lines, scene):
                       "the level reloaded %.2f s after the defeat, not 2 s" % late)
             else:
                 close(opened["way"], "the level reloaded after a %s" % opened["way"])
+            restarted = (found[-1], where)
         elif kind == "runner":
             event = l["event"]
             if event in ("ragdoll", "defeat", "death"):
@@ -129,16 +139,27 @@ def failures(lines, scene):
                     continue  # one failure reported twice (a second timer running out)
                 if opened is not None:
                     close(opened["way"], "a %s came before the %s was resolved" % (event, opened["way"]))
-                opened = {"kind": current, "way": event, "t": l["t"]}
+                opened = {"kind": current, "way": event, "t": l["t"], "at": l["position"]}
             elif event == "run" and start is None:
                 start = l["position"]
+            elif event == "respawn" and restarted:
+                behind(l["position"], restarted, "the respawn")
+                restarted = None
+            elif event == "run" and restarted and scene == 0:
+                # The first level has no respawn: its begin panel starts the run from the start.
+                if abs(l["position"][2] - start[2]) > 0.1 and restarted[0][3] is None:
+                    restarted[0][3] = "the first level ran on from z %.1f, not from its start" % l["position"][2]
+                restarted = None
             elif event == "reset":
                 if opened is not None and opened["way"] == "death":
-                    # Off the pipe, the run starts again from the course start, behind the
-                    # runner's place at the level's start.
-                    wrong = opened["kind"] == "pipe" and start is not None and l["position"][2] > start[2]
-                    close("reset", "the runner was put back at z %.1f, past the course start (z %.1f)"
-                          % (l["position"][2], start[2]) if wrong else None)
+                    z, problem = l["position"][2], None
+                    if opened["kind"] == "pipe" and start is not None and z > start[2]:
+                        # Off the pipe, the run starts again from the course start, behind the
+                        # runner's place at the level's start.
+                        problem = "the runner was put back at z %.1f, past the course start (z %.1f)" % (z, start[2])
+                    elif z > opened["at"][2] + 0.1:
+                        problem = "put back at z %.1f, past where the runner fell (z %.1f)" % (z, opened["at"][2])
+                    close("reset", problem)
             elif event == "slideback":
                 opened = {"kind": current, "way": "slideback", "t": l["t"]}
                 close("slideback", "the slide back was reported as a failure" if fails_since_change else None)
