@@ -185,21 +185,15 @@ def main():
     problems = []
     pool = ThreadPoolExecutor(max_workers=max(1, min(4, os.cpu_count() or 1)))
 
-    clean = list(pool.map(lambda n: play(binary, tmp, n, 1, 0, CLEAN_BUDGET), LEVELS))
-    kinds = {}
-    for run in clean:
-        kinds[run["scene"]] = kinds_of(run["lines"])
-        if not cleared(run["lines"]):
-            problems.append("scene %d is not cleared without misses: %s" % (run["scene"], outline(run["lines"])[-300:]))
-    print("kinds by level:", kinds)
-
     def judge(runs, must_clear):
         for run in runs:
             scene, lines = run["scene"], run["lines"]
             if run["crashed"]:
                 problems.append("%s exited %d" % (run["name"], run["code"]))
+            if trace_lines.errors(lines):
+                problems.append("%s: errors were logged: %s" % (run["name"], trace_lines.errors(lines)[:3]))
             if must_clear and not cleared(lines):
-                problems.append("%s: the level is not cleared after its failures: ...%s" % (run["name"], outline(lines)[-400:]))
+                problems.append("%s: the level is not cleared: ...%s" % (run["name"], outline(lines)[-400:]))
             for kind, way, t, problem in failures(lines, scene):
                 ways = expected_ways(kind, scene)
                 if problem:
@@ -210,6 +204,11 @@ def main():
                     failed.setdefault(kind, set()).add(way)
 
     failed = {}
+    clean = list(pool.map(lambda n: play(binary, tmp, n, 1, 0, CLEAN_BUDGET), LEVELS))
+    kinds = {run["scene"]: kinds_of(run["lines"]) for run in clean}
+    print("kinds by level:", kinds)
+    judge(clean, True)
+
     jobs = [(n, s) for n in LEVELS for s in SEEDS]
     judge(pool.map(lambda job: play(binary, tmp, job[0], job[1], MISS, MISS_BUDGET), jobs), True)
     print("failed at %s:" % MISS, {k: sorted(v) for k, v in sorted(failed.items())})
