@@ -14,7 +14,7 @@ import trace_lines
 
 LEVELS = range(10)
 MISS = 0.35            # fails now and then, yet every level is cleared
-SEEDS = (1, 2, 3)
+SEEDS = (1, 2, 3)      # each level adds 100 times its index: no two levels miss the same moves
 CLEAN_BUDGET = 300     # seconds of game time for a clean level (splash and all)
 MISS_BUDGET = 900      # a run with misses: a stuck level shows as not cleared
 # A kind that failed in none of the runs above gets runs at a higher rate in a level holding it.
@@ -209,7 +209,7 @@ def main():
     print("kinds by level:", kinds)
     judge(clean, True)
 
-    jobs = [(n, s) for n in LEVELS for s in SEEDS]
+    jobs = [(n, 100 * n + s) for n in LEVELS for s in SEEDS]
     judge(pool.map(lambda job: play(binary, tmp, job[0], job[1], MISS, MISS_BUDGET), jobs), True)
     print("failed at %s:" % MISS, {k: sorted(v) for k, v in sorted(failed.items())})
 
@@ -218,7 +218,7 @@ def main():
     if rare:
         # A kind that held out at the sane rate: a higher rate in the levels that hold it.
         # Each run ends once one of those kinds has failed and the failure has played out.
-        jobs = sorted({(n, s) for k in rare for n in LEVELS if k in kinds[n] for s in HIGH_SEEDS})
+        jobs = sorted({(n, 100 * n + s) for k in rare for n in LEVELS if k in kinds[n] for s in HIGH_SEEDS})
         until = lambda scene: lambda lines: any(k in rare for k, _, _, _ in failures(lines, scene))
         judge(pool.map(lambda job: play(binary, tmp, job[0], job[1], HIGH_MISS, MISS_BUDGET, until(job[0])), jobs), False)
         print("failed only at %s:" % HIGH_MISS, sorted(k for k in rare if k in failed))
