@@ -7,7 +7,8 @@
 # the progression rules say: the designed levels show their place in the chain (build index + 1),
 # "lastLevel" names the level about to be played, the random phase ("StartLoadingRandomLevels")
 # once entered stays, and its number ("lastLevelFakeName", 10 before the first draw) grows by one
-# for every draw, a draw thrown away for being the level just played included.
+# for every draw, a draw thrown away for being the level just played included, and is the number
+# every level of the random phase shows (after a restart of the app or a respawn too).
 set -u
 bin=$1
 tmp=$(mktemp -d)
@@ -107,6 +108,19 @@ def draws(lines):
     return steps
 
 
+def random_numbers(lines, number, when):
+    """In the random phase every level shown, a restart's or a respawn's too, shows the number of
+    the latest draw (`number` before the first in `lines`)."""
+    on = number is not None
+    for l in lines:
+        if l["kind"] == "settings" and l["key"] == "StartLoadingRandomLevels":
+            on = True
+        elif l["kind"] == "settings" and l["key"] == "lastLevelFakeName":
+            number = l["value"]
+        elif l["kind"] == "level" and on:
+            check(l["number"] == number, "%s: level shown at %.1f s showed %s, expected %s" % (when, l["t"], l["number"], number))
+
+
 def random_steps(lines, number, when):
     """Checks every step of the random phase in `lines`, starting from the shown number `number`;
     returns the number shown at the end."""
@@ -153,6 +167,7 @@ check([l["value"] for l in lines if l["kind"] == "settings" and l["key"] == "Sta
 steps = draws(lines)
 check(steps and steps[0]["from"] == 9, "the random phase did not start from level 10: %s" % steps[:1])
 number = random_steps(lines, 10, "third opening")
+random_numbers(lines, None, "third opening")
 level = saved().get("lastLevel")
 keys({"lastLevel": level, "StartLoadingRandomLevels": 1, "lastLevelFakeName": number}, "closed in the random phase")
 
@@ -167,6 +182,7 @@ lines = open_app(partway, 4)
 check(first_shown(lines) == (level, number),
       "fourth opening: came up at %s, not the saved level %s showing %d" % (first_shown(lines), level, number))
 check(not draws(lines), "fourth opening: a level was drawn before the close")
+random_numbers(lines, number, "fourth opening")
 keys({"lastLevel": level, "StartLoadingRandomLevels": 1, "lastLevelFakeName": number}, "closed partway through a random level")
 
 # Opened there again: the same level and number; two more random levels, the number growing, and
@@ -179,6 +195,7 @@ def enough(line, lines):
 lines = open_app(enough, 5)
 check(first_shown(lines) == (level, number),
       "fifth opening: came up at %s, not the saved level %s showing %d" % (first_shown(lines), level, number))
+random_numbers(lines, number, "fifth opening")
 number = random_steps(lines, number, "fifth opening")
 keys({"lastLevel": saved().get("lastLevel"), "StartLoadingRandomLevels": 1, "lastLevelFakeName": number}, "at the end")
 check(number >= 13, "the shown number reached only %d after four random levels" % number)
