@@ -523,6 +523,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
   r.setDamping(BulletDamping(s.drag, fixedDelta), BulletDamping(s.angularDrag, fixedDelta));
   r.setLinearFactor(LinearFactor(s.constraints));
   r.setAngularFactor(AngularFactor(s.constraints));
+  r.setSleepingThresholds(std::max(0.0f, s.sleepVelocity), std::max(0.0f, s.sleepAngularVelocity));
   int group = 0, mask = 0;
   if (b.solids.empty() || (s.isRagdollBone && s.isKinematic)) {
     // Meets nothing.
@@ -601,7 +602,6 @@ void PhysicsWorld::Add(Rigidbody& b) {
   b.body->setUserIndex(physics::kOwnerBody);
   b.body->setUserPointer(&b);
   b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  b.body->setSleepingThresholds(0.1f, 0.1f);
   const Transform& t = b.GetTransform();
   b.syncedPosition = t.Position();
   b.syncedRotation = t.Rotation();
