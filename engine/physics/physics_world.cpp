@@ -117,7 +117,7 @@ class CappedWorld : public btDiscreteDynamicsWorld {
 
 constexpr int kJointedSolverIterations = 20;
 constexpr int kLooseSolverIterations = 10;
-constexpr float kLooseResidual = 1e-6f;
+constexpr float kLooseResidual = 1e-5f;
 
 // Bodies that touch are solved together, as islands (a few small islands in one batch). A batch
 // held together by joints gets 20 iterations: a ragdoll's chain stays joined when it lands and
