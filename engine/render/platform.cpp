@@ -11,6 +11,12 @@
 #include "engine/render/canvas_viewport.h"
 
 namespace dash {
+namespace {
+
+// A frame that takes longer than this to draw is not waited for any further.
+constexpr GLuint64 kPresentWaitNanoseconds = 1'000'000'000;
+
+}  // namespace
 
 bool Platform::Init(const WindowSettings& settings, std::string& error) {
   // One pointer stream: SDL would otherwise make mouse events from touches and the reverse.
@@ -158,8 +164,10 @@ void Platform::NewFrame(Input* input) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) {
-          // Releases we will never hear of: forget what is held.
-          input->Reset();
+          // Releases we will never hear of: forget what is held (as an event, so that it is recorded).
+          InputEvent lost;
+          lost.type = InputEvent::Type::FocusLost;
+          input->Queue(lost);
           translator.Reset();
         }
         continue;
@@ -197,7 +205,16 @@ void Platform::NewFrame(Input* input) {
 }
 
 void Platform::Present() {
-  if (window) SDL_GL_SwapWindow(window);
+  if (!window) return;
+  SDL_GL_SwapWindow(window);
+  // The software renderer bins each frame's triangles into memory of its own and draws them on
+  // its threads later; a swap that does not wait (the offscreen driver's) lets the game queue
+  // frame after frame of binned triangles while the threads fall behind. Waiting here for the
+  // frame just presented keeps one frame in flight, as a display's swap chain would.
+  if (GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+    glClientWaitSync(drawn, GL_SYNC_FLUSH_COMMANDS_BIT, kPresentWaitNanoseconds);
+    glDeleteSync(drawn);
+  }
 }
 
 Vec2 Platform::DrawableSize() const {

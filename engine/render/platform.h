@@ -44,7 +44,8 @@ class Platform {
   bool Init(const WindowSettings& settings, std::string& error);
   // Pumps the events of the frame into `input` (may be null); records a close request.
   void NewFrame(Input* input);
-  // Shows the frame drawn into the back buffer.
+  // Shows the frame drawn into the back buffer and waits until the driver has drawn it (one frame
+  // in flight).
   void Present();
   void Shutdown();
 
