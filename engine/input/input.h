@@ -111,6 +111,7 @@ class Input : public EngineModule {
   enum KeyBits : uint8_t { kHeld = 1, kDown = 2, kUp = 4 };
 
   void BeginFrame();
+  void ForgetHeld();
   // Applies one event; false when it has to wait for the next sample.
   bool Apply(const InputEvent& event);
   bool ApplyTouch(InputEvent::Type type, int fingerId, Vec2 position);

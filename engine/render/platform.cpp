@@ -202,6 +202,13 @@ void Platform::NewFrame(Input* input) {
     if (translated.source == PointerSource::Touch && !input->TouchScreen()) input->SetTouchScreen(true);
     input->Queue(translated);
   }
+  // A new size is input too, so that a recording keeps it and a replay meets it at the same frame.
+  if (input && Viewport().size != input->ScreenSize()) {
+    InputEvent resized;
+    resized.type = InputEvent::Type::Resize;
+    resized.position = Viewport().size;
+    input->Queue(resized);
+  }
 }
 
 void Platform::Present() {

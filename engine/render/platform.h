@@ -42,7 +42,8 @@ class Platform {
 
   // Opens the window and makes its GL context current. False with the reason in `error`.
   bool Init(const WindowSettings& settings, std::string& error);
-  // Pumps the events of the frame into `input` (may be null); records a close request.
+  // Pumps the events of the frame into `input` (may be null); records a close request. A focus
+  // loss, and a portrait viewport of another size than the input's screen, are queued as events.
   void NewFrame(Input* input);
   // Shows the frame drawn into the back buffer and waits until the driver has drawn it (one frame
   // in flight).
