@@ -216,12 +216,15 @@ void Platform::Present() {
   SDL_GL_SwapWindow(window);
   // The software renderer bins each frame's triangles into memory of its own and draws them on
   // its threads later; a swap that does not wait (the offscreen driver's) lets the game queue
-  // frame after frame of binned triangles while the threads fall behind. Waiting here for the
-  // frame just presented keeps one frame in flight, as a display's swap chain would.
-  if (GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
-    glClientWaitSync(drawn, GL_SYNC_FLUSH_COMMANDS_BIT, kPresentWaitNanoseconds);
-    glDeleteSync(drawn);
+  // frame after frame of binned triangles while the threads fall behind. Waiting for the frame
+  // before this one keeps at most one frame queued behind the one being drawn, as a display's
+  // double-buffered swap would, and still lets the next frame's game work overlap the drawing.
+  GLsync presented = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (previousFrame) {
+    glClientWaitSync(static_cast<GLsync>(previousFrame), GL_SYNC_FLUSH_COMMANDS_BIT, kPresentWaitNanoseconds);
+    glDeleteSync(static_cast<GLsync>(previousFrame));
   }
+  previousFrame = presented;
 }
 
 Vec2 Platform::DrawableSize() const {
@@ -239,6 +242,10 @@ void Platform::Shutdown() {
   if (rumble.Controller()) {
     SDL_GameControllerClose(rumble.Controller());
     rumble.SetController(nullptr);
+  }
+  if (previousFrame) {
+    glDeleteSync(static_cast<GLsync>(previousFrame));
+    previousFrame = nullptr;
   }
   if (context) {
     SDL_GL_DeleteContext(context);
