@@ -72,7 +72,8 @@ class Input : public EngineModule {
   }
   // Hears every event that is queued (the recorder of --record); null to stop.
   void SetQueueListener(std::function<void(const InputEvent&)> listener) { queueListener = std::move(listener); }
-  // Forgets every held finger, button and key (focus lost) and drops queued events.
+  // Forgets every held finger, button and key and drops queued events at once (a window's focus
+  // loss comes as a FocusLost event instead, in its place in the queue, so that it is recorded).
   void Reset();
 
   // --- the frame's state -------------------------------------------------------------------
