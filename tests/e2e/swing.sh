@@ -21,7 +21,7 @@ python3 -c 'import json; print(json.dumps({"scenes": ["scenes/swing_course.json"
 
 # Each run: a name, the levels, the scene and, for the misses, where the swing's RespawnPoint lies.
 runs=("course0 $tmp/levels 0 0,0,5" "course1 $tmp/levels 1 0,0,5")
-designed=("level6 $root/levels 5 0,0,59" "level8 $root/levels 7 0,0,35")
+designed=("level6 $root/levels 5 0,0,55" "level8 $root/levels 7 0,0,31")
 
 # For the misses, a copy of the game's levels in which levels 6 and 8 lose the obstacles before the
 # swing (a player missing every move would not get past them).
@@ -41,7 +41,7 @@ for level, before, controllers in (("level06", ["side_wall", "spider_wall"], ["@
                                                if c.split("/")[0] not in controllers]
     json.dump(scene, open(path, "w"))
 PY
-misses=("${runs[@]}" "level6 $tmp/swing-first 5 0,0,59" "level8 $tmp/swing-first 7 0,0,35")
+misses=("${runs[@]}" "level6 $tmp/swing-first 5 0,0,55" "level8 $tmp/swing-first 7 0,0,31")
 
 for run in "${runs[@]}" "${designed[@]}"; do
   read -r name levels scene respawn <<<"$run"
