@@ -62,6 +62,7 @@ rows=(
   "script with a huge word|long_word >\$w/script|--script \$w/script|2|script:1: \"x+\.\.\.\" \(1000000 characters\) is not a time"
   "replay that is a folder|mkdir \$w/rec|--replay \$w/rec|2|rec: not a regular file \(a folder\)"
   "replay with a bad frame|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[9, 0, 0, 1, 1, -1]]]\\n[0.016]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: unknown event type 9"
+  "replay with a resize to nothing|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[6, 1, 0, 0, 0, -1]]]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: a resize is to a screen of 1 to 65536 pixels each way"
   "replay with another run's input|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n' >\$w/rec|--replay \$w/rec --autoplay|2|--replay takes its input, seed and start scene from the recording; leave out --autoplay"
   "recording into a FIFO|mkfifo \$w/rec|--record \$w/rec|2|--record: .*rec: not a regular file \(a FIFO\)"
   "settings that are a FIFO|mkfifo \$dd/settings.json||0|settings.json: not a regular file \(a FIFO\); starting from defaults"
@@ -86,6 +87,16 @@ for row in "${rows[@]}"; do
   size=$(wc -c <"$w/stderr")
   [ "$size" -lt 8192 ] || fail "$name: $size bytes of messages"
 done
+
+# A broken controller is reported once, not by its reader and again by the refused scene.
+w="$work/once"
+rm -rf "$w"
+mkdir -p "$w/data"
+cp -r "$source_dir/levels" "$w/levels"
+edit "$w/levels/anim/runner.json" '"states"' '"stats"'
+timeout 30 "$game" --headless --levels "$w/levels" --data-dir "$w/data" --frames 30 >/dev/null 2>"$w/stderr"
+count=$(grep -c 'stats: unknown key' "$w/stderr")
+[ "$count" -eq 1 ] || fail "a broken controller is reported $count times"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "bad input: all ${#rows[@]} rows behave"
