@@ -18,20 +18,26 @@ bool FastTapSkill::Feed(Input& input, const Engine& engine) {
     onScreen = false;
     return false;
   }
-  if (!onScreen) {
+  const bool missPlayedOut = missing && tapsThisTime >= kTapsBeforeMiss && now - lastTapAt >= kMissedTrySeconds;
+  if (!onScreen || missPlayedOut) {
     onScreen = true;
-    missing = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
-    tapsThisTime = 0;
-    nextTapAt = now + kReactionSeconds;
+    StartTry(now);
   }
   if (now < nextTapAt || (missing && tapsThisTime >= kTapsBeforeMiss)) return true;
   input.PointerDown(centre);
   pressedAt = centre;
   pressing = true;
   nextTapAt = now + kTapInterval;
+  lastTapAt = now;
   ++tapsThisTime;
   ++taps;
   return true;
+}
+
+void FastTapSkill::StartTry(double now) {
+  missing = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
+  tapsThisTime = 0;
+  nextTapAt = now + kReactionSeconds;
 }
 
 }  // namespace dash

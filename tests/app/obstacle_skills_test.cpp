@@ -1,9 +1,11 @@
 // The built-in player's obstacle skills, from the screen alone: a timing gate is tapped while its
 // needle points into the green (into the red on a move it is to miss); a timed button is pressed
-// while its timer runs, and never where a timer has stood once it shows the invalid button.
+// while its timer runs, and never where a timer has stood once it shows the invalid button; a tap
+// button is tapped on while it shows, or, on a miss, a few times a try.
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
+#include "app/fast_tap_skill.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -111,6 +113,28 @@ TEST_P(ObstacleSkillsTest, PressesTimedButtonsAndLeavesTheirTrapsAlone) {
   invalid.SetActive(true);
   Step(180);
   EXPECT_TRUE(invalid.ActiveSelf()) << "the invalid button was pressed";
+}
+
+// A tap button that stays on screen, as the ramp's does after a slide back: tapped steadily, or on
+// a miss a few times, and a few times again once the miss has played out (a new try).
+TEST_P(ObstacleSkillsTest, TapsATapButtonOnAndTriesAgainAfterAMiss) {
+  const bool missing = GetParam() == 1;
+  Element(*canvas, FastTapSkill::kButton, {0, -500}, {400, 400}, {1, 0.5f, 0.3f, 1});
+  FastTapSkill skill(*ui, GetParam(), 5);
+  const auto play = [&](double seconds) {
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+      skill.Feed(*input, engine);
+      Step();
+    }
+  };
+  play(FastTapSkill::kMissedTrySeconds - 1);
+  EXPECT_EQ(skill.Taps() == FastTapSkill::kTapsBeforeMiss, missing) << skill.Taps() << " taps";
+  play(3);
+  if (missing) {
+    EXPECT_EQ(skill.Taps(), 2 * FastTapSkill::kTapsBeforeMiss) << "no new try after the miss";
+  } else {
+    EXPECT_GT(skill.Taps(), 60);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(MissRate, ObstacleSkillsTest, ::testing::Values(0.0f, 1.0f),
