@@ -18,12 +18,16 @@ bool FastTapSkill::Feed(Input& input, const Engine& engine) {
     onScreen = false;
     return false;
   }
-  const bool missPlayedOut = missing && tapsThisTime >= kTapsBeforeMiss && now - lastTapAt >= kMissedTrySeconds;
-  if (!onScreen || missPlayedOut) {
+  const bool gaveUp = missing && tapsThisTime >= kTapsBeforeMiss;
+  if (!onScreen || (gaveUp && now - lastTapAt >= kRetrySeconds)) {
     onScreen = true;
-    StartTry(now);
+    missing = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
+    tapsThisTime = 0;
+    nextTapAt = now + kReactionSeconds;
+  } else if (gaveUp) {
+    return true;
   }
-  if (now < nextTapAt || (missing && tapsThisTime >= kTapsBeforeMiss)) return true;
+  if (now < nextTapAt) return true;
   input.PointerDown(centre);
   pressedAt = centre;
   pressing = true;
@@ -32,12 +36,6 @@ bool FastTapSkill::Feed(Input& input, const Engine& engine) {
   ++tapsThisTime;
   ++taps;
   return true;
-}
-
-void FastTapSkill::StartTry(double now) {
-  missing = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
-  tapsThisTime = 0;
-  nextTapAt = now + kReactionSeconds;
 }
 
 }  // namespace dash

@@ -2,9 +2,9 @@
 // a tap button is on screen it taps it about eleven times a second, pressing and releasing on
 // alternate frames at the button's centre. It reads only the interface (whether the button is laid
 // out and where) and acts only through the finger. On a miss (drawn each time the button appears)
-// it stops after a few taps and keeps its hands off, so the obstacle's fall or deadline takes its
-// course; a button still on screen once a miss has played out (the ramp's slide back to its foot)
-// starts a new try, drawn afresh, as a player taps on after sliding back.
+// it stops after a few taps and keeps its hands off while the button stays, so the obstacle's fall
+// or deadline takes its course; a button still there a while later (the first levels' ramp lets
+// the runner slide back to its foot and try again) gets a new try, drawn afresh.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,9 @@ class FastTapSkill {
   static constexpr double kReactionSeconds = 0.3;       // from the button's appearance to the first tap
   static constexpr double kTapInterval = 0.09;          // seconds from one press to the next
   static constexpr int kTapsBeforeMiss = 6;             // a missed obstacle gets this many taps, then none
-  static constexpr double kMissedTrySeconds = 5;        // from a miss's last tap to the next try (longer
-                                                        // than a board's deadline, which ends the try)
+  // From a missed try's last tap to the next try while the button stays: longer than the board
+  // task's deadline and the ramp's slide back, so that the miss has played out.
+  static constexpr double kRetrySeconds = 6.0;
 
   FastTapSkill(UiSystem& ui, float missChance, uint64_t seed)
       : ui(ui), missChance(missChance), random(static_cast<std::mt19937::result_type>(seed)) {}
@@ -37,8 +38,6 @@ class FastTapSkill {
   int Taps() const { return taps; }
 
  private:
-  void StartTry(double now);
-
   UiSystem& ui;
   float missChance;
   std::mt19937 random;
