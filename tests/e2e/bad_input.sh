@@ -38,11 +38,11 @@ huge_layer() { edit_expr "$lv/$l1" '"name": "Start",' "'\"name\": \"Start\", \"l
 l1=scenes/level01.json
 # name | set-up (run with $lv, $dd, $w set) | extra arguments | exit | message (grep -E)
 rows=(
-  "number beyond a double|edit \$lv/$l1 '[0, 0, 30]' '[0, 0, 1e999]'||3|level01.json: line 21, column [0-9]+: number overflow parsing '1e999'"
+  "number beyond a double|edit \$lv/$l1 '[0, 0, 30]' '[0, 0, 1e999]'||3|level01.json: line 18, column [0-9]+: number overflow parsing '1e999'"
   "number beyond a double, later scene, progress saved|edit \$lv/scenes/level02.json '[0, 0, 0]' '[0, 0, -1e400]'; echo '{\"lastLevel\": 1}' >\$dd/settings.json||0|level02.json: line [0-9]+, column [0-9]+: number overflow.*scene 1 is not entered; staying in scene 0"
   "parse error keeps its reason|edit \$lv/$l1 '\"objects\": [' '\"objects\": [,'||3|level01.json: line 4, column 15: syntax error while parsing value - unexpected ','"
   "objects nested too deep|deep_objects||3|level01.json: line 1, column 321: nested deeper than 64 levels"
-  "lists nested too deep|deep_lists||3|level01.json: line 21, column [0-9]+: nested deeper than 64 levels"
+  "lists nested too deep|deep_lists||3|level01.json: line 18, column [0-9]+: nested deeper than 64 levels"
   "particle count near 2^31|edit \$lv/prefabs/confetti.json '\"burstCount\": 80' '\"burstCount\": 2147483000'||3|confetti.json: components\[0\].burstCount: the value 2.14748e\+09 is outside the range 0 to 10000"
   "speed beyond a float|edit \$lv/prefabs/runner.json '\"moveSpeed\": 1' '\"moveSpeed\": 1e39'||3|runner.json: components\[5\].moveSpeed: the number 1e\+39 is out of range"
   "integer beyond 32 bits|edit \$lv/$l1 '\"name\": \"Start\",' '\"name\": \"Start\", \"layer\": 18446744073709551615,'||3|level01.json: objects\[5\].layer: integer 18446744073709551615 is out of range"
