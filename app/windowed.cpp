@@ -53,7 +53,8 @@ int RunWindowed(const ProgramOptions& options) {
 
   Platform platform;
   std::string error;
-  if (!platform.Init(WindowSettings{"dashcourse", options.width, options.height, options.fullscreen, options.msaa}, error)) {
+  if (!platform.Init(WindowSettings{"dashcourse", options.width, options.height, options.fullscreen, options.msaa,
+                                    !options.msaaGiven}, error)) {
     std::fprintf(stderr,
                  "dashcourse: %s\n(a window needs a display: without one, run with --headless, under xvfb-run, "
                  "or with SDL_VIDEODRIVER=offscreen)\n",

@@ -16,6 +16,15 @@ namespace {
 // A frame that takes longer than this to draw is not waited for any further.
 constexpr GLuint64 kPresentWaitNanoseconds = 1'000'000'000;
 
+// Mesa's software rasterisers name themselves in the renderer string.
+bool IsSoftwareRenderer(const GLubyte* renderer) {
+  const std::string name = renderer ? reinterpret_cast<const char*>(renderer) : "";
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (name.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Platform::Init(const WindowSettings& settings, std::string& error) {
@@ -50,6 +59,15 @@ bool Platform::Init(const WindowSettings& settings, std::string& error) {
   }
   int buffers = 0, got = 0;
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
+  if (settings.samplesOnlyInHardware && buffers > 0 && got > 1 && IsSoftwareRenderer(glGetString(GL_RENDERER))) {
+    Log::Info("a software renderer: drawing without multisampling to keep the frame rate (--msaa 4 asks for it)");
+    if (!CreateWindowAndContext(settings, 0, error)) {
+      Shutdown();
+      return false;
+    }
+    buffers = got = 0;
+  }
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
   samples = buffers > 0 && got > 1 ? got : 1;
   if (samples > 1) glEnable(GL_MULTISAMPLE);

@@ -31,6 +31,9 @@ struct WindowSettings {
   int height = 960;
   bool fullscreen = false;
   int samples = 4;  // multisampling asked for (0 or 1: none)
+  // A software renderer shades every sample, which halves its frame rate: unless the samples were
+  // asked for explicitly, it draws without multisampling.
+  bool samplesOnlyInHardware = false;
 };
 
 class Platform {
