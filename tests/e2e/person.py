@@ -126,7 +126,7 @@ class Frame:
         out = [(s[0], s[1] / s[0], s[2] / s[0], s[3], s[4], s[5], s[6]) for s in shapes.values() if s[0] >= minimum]
         return sorted(out, reverse=True)
 
-    def savePng(self, path):
+    def save_png(self, path):
         rgb = bytearray(self.width * self.height * 3)
         rgb[0::3], rgb[1::3], rgb[2::3] = self.r, self.g, self.b
         stride = self.width * 3
@@ -206,20 +206,22 @@ class Person:
         self.dump = dump  # a folder that gets the picture behind each move (not the fast taps)
         self.moves = 0
         self.frame = None
-        self.frameSeen = 0.0  # when the current picture first showed
+        self.frame_seen = 0.0  # when the current picture first showed
         self.changes = []  # recent intervals between new pictures: the game's frame time
-        self.releaseAt = None
-        self.nextTapAt = 0.0
+        self.release_at = None
+        self.next_tap_at = 0.0
         self.needle = []  # (time, angle) of the current gate's needle, one per new picture
         self.green = set()  # whole degrees seen green on the current gate's dial
-        self.pressedButtons = {}  # a timed button's place -> when it was pressed in its window
-        self.beginSeen = 0
+        self.pressed_buttons = {}  # a timed button's place -> when it was pressed in its window
+        self.begin_seen = 0
+        self.taps = 0
+        self.last_crc = None
         self.calm = 0.0  # no move before this time (a person's reaction after a tap)
         self.won = False
 
     # --- looking ---------------------------------------------------------------------------------
 
-    def frameTime(self):
+    def frame_time(self):
         if not self.changes:
             return 1 / 30
         recent = sorted(self.changes[-12:])
@@ -228,13 +230,13 @@ class Person:
     def look(self):
         frame, crc = self.window.grab()
         now = time.monotonic()
-        fresh = self.frame is None or crc != self.lastCrc
+        fresh = self.frame is None or crc != self.last_crc
         if fresh:
             if self.frame is not None:
-                self.changes.append(now - self.frameSeen)
+                self.changes.append(now - self.frame_seen)
                 del self.changes[:-30]
-            self.frameSeen = now
-            self.frame, self.lastCrc = frame, crc
+            self.frame_seen = now
+            self.frame, self.last_crc = frame, crc
         return fresh
 
     def scale(self):
@@ -246,15 +248,15 @@ class Person:
         if self.window.pressed:
             return
         self.window.press(x, y)
-        self.releaseAt = time.monotonic() + self.HOLD
+        self.release_at = time.monotonic() + self.HOLD
         if what:
             log(f"{what} at ({x:.0f}, {y:.0f})")
             if self.dump:
                 self.moves += 1
-                self.frame.savePng(os.path.join(self.dump, f"{self.moves:03d}-{re.split('[:,]', what)[0].replace(' ', '_')}.png"))
+                self.frame.save_png(os.path.join(self.dump, f"{self.moves:03d}-{re.split('[:,]', what)[0].replace(' ', '_')}.png"))
 
-    def finishTap(self):
-        if self.window.pressed and time.monotonic() >= self.releaseAt:
+    def finish_tap(self):
+        if self.window.pressed and time.monotonic() >= self.release_at:
             self.window.release()
 
     # --- the things on screen --------------------------------------------------------------------
@@ -262,7 +264,7 @@ class Person:
     def play(self, seconds):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            self.finishTap()
+            self.finish_tap()
             fresh = self.look()
             if fresh:
                 self.react()
@@ -284,7 +286,7 @@ class Person:
         self.needle, self.green = [], set()
         if now < self.calm:
             return
-        if self.retry() or self.fastTap() or self.timedButtons() or self.begin():
+        if self.retry() or self.fast_tap() or self.timed_buttons() or self.begin():
             return
 
     def gate(self):
@@ -294,10 +296,10 @@ class Person:
         hubs = [b for b in f.blobs([HUB], 30) if b[0] < f.width * f.height / 20]
         if not hubs:
             return False
-        _, cx, cy, _, hubTop = hubs[0][:5]
+        _, cx, cy, _, hub_top = hubs[0][:5]
         # The dial's reach straight up from the hub: as far as zone colours go.
         top = 0
-        for y in range(hubTop - 2, 0, -1):
+        for y in range(hub_top - 2, 0, -1):
             c = f.pixel(cx, y)
             if near(c, GATE_GREEN) or near(c, GATE_RED) or near(c, NEEDLE, 40):
                 top = cy - y
@@ -318,20 +320,20 @@ class Person:
             return True
         angle = sum(whites) / len(whites)
         now = time.monotonic()
-        self.needle.append((self.frameSeen, angle))
-        del self.needle[:-6]
+        self.needle.append((self.frame_seen, angle))
+        del self.needle[:-8]
         if self.window.pressed or now < self.calm:
             return True
-        low, high = self.greenSpan(angle)
+        low, high = self.green_span(angle)
         if low is None or len(self.needle) < 3:
             return True
-        speed = self.needleSpeed()
+        speed = self.needle_speed()
         if speed is None:
             return True
         # From the angle in this picture to the angle that the tap is judged at: the picture's age,
         # the wait for the next frame, and the frame after the press in which the release (the
         # click) lands.
-        lag = (now - self.frameSeen) + 1.5 * self.frameTime() + 0.01
+        lag = (now - self.frame_seen) + 1.5 * self.frame_time() + 0.01
         middle = (low + high) / 2
         margin = max(1.0, (high - low) / 4)
         ahead = angle + speed * lag
@@ -341,16 +343,16 @@ class Person:
             self.calm = now + 0.5
             return True
         # Will the needle cross the middle before the next picture? Then time the tap by the clock.
-        toMiddle = (middle - angle) / speed if speed else -1
-        wait = toMiddle - lag
-        if 0 < wait < 1.5 * self.frameTime():
+        to_middle = (middle - angle) / speed if speed else -1
+        wait = to_middle - lag
+        if 0 < wait < 1.5 * self.frame_time():
             time.sleep(wait)
             self.tap(f.width / 2, f.height * 0.3, f"gate: needle {angle:.1f} deg moving {speed:.0f} deg/s, "
                      f"green {low}..{high}, timed tap after {wait * 1000:.0f} ms")
             self.calm = time.monotonic() + 0.5
         return True
 
-    def greenSpan(self, angle):
+    def green_span(self, angle):
         """The run of green degrees nearest the needle (the needle hides what is under it)."""
         hidden = {a for a in range(int(angle) - 6, int(angle) + 7)}
         spans, current = [], None
@@ -365,13 +367,21 @@ class Person:
         best = min(spans, key=lambda s: 0 if s[0] <= angle <= s[1] else min(abs(angle - s[0]), abs(angle - s[1])))
         return best[0], best[1]
 
-    def needleSpeed(self):
-        """Degrees a second, from the last pictures in which the needle kept its direction."""
-        points = self.needle[-4:]
-        steps = [(b[1] - a[1]) / (b[0] - a[0]) for a, b in zip(points, points[1:]) if b[0] > a[0]]
-        if len(steps) < 2 or any(s * steps[-1] <= 0 for s in steps[-2:]):
-            return None  # turning round, or standing still
-        return sum(steps[-2:]) / 2
+    def needle_speed(self):
+        """Degrees a second over the latest pictures in which the needle kept going one way (the
+        arrow swings at an even speed, and a longer stretch evens out when the pictures came)."""
+        points = [self.needle[-1]]
+        for older in reversed(self.needle[:-1]):
+            step = points[-1][1] - older[1]
+            if step == 0:
+                continue  # a picture in which the needle had not moved far enough to tell
+            if len(points) > 1 and step * (points[0][1] - points[1][1]) < 0:
+                break
+            points.append(older)
+        first, last = points[-1], points[0]
+        if len(points) < 3 or last[0] - first[0] < 0.08:
+            return None  # turning round, standing still, or too little seen yet
+        return (last[1] - first[1]) / (last[0] - first[0])
 
     def retry(self):
         f = self.frame
@@ -383,7 +393,7 @@ class Person:
         self.calm = time.monotonic() + 1.0
         return True
 
-    def fastTap(self):
+    def fast_tap(self):
         f = self.frame
         s = self.scale()
         # The face and its rim, and the face darkened while it is held down.
@@ -395,48 +405,48 @@ class Person:
         if x1 - x0 < 300 * s or y1 - y0 < 300 * s:
             return False
         now = time.monotonic()
-        if now >= self.nextTapAt and not self.window.pressed:
+        if now >= self.next_tap_at and not self.window.pressed:
             # As fast as a finger goes, but no faster than the game takes the taps in (a press
             # and a release need a frame each).
             self.tap(x, y, "")
-            self.taps = getattr(self, "taps", 0) + 1
+            self.taps += 1
             if self.taps % 20 == 1:
                 log(f"tapping TAP at ({x:.0f}, {y:.0f}), {self.taps} taps so far, "
-                    f"frame time {self.frameTime() * 1000:.0f} ms")
-            self.nextTapAt = now + max(0.08, 2.5 * self.frameTime())
+                    f"frame time {self.frame_time() * 1000:.0f} ms")
+            self.next_tap_at = now + max(0.08, 2.2 * self.frame_time())
         return True
 
-    def timedButtons(self):
+    def timed_buttons(self):
         """Green buttons whose yellow timer runs: press each once in its window."""
         f = self.frame
         s = self.scale()
-        pressedAny = False
+        pressed_any = False
         seen = set()
         for (n, x, y, x0, y0, x1, y1) in f.blobs([VALID_FACE, VALID_HALO], int(20000 * s * s)):
             side = max(x1 - x0, y1 - y0)
             # The same button as in the last pictures if its centre is near (the face rocks).
-            place = next((p for p in self.pressedButtons if math.dist(p, (x, y)) < side / 2), (x, y))
+            place = next((p for p in self.pressed_buttons if math.dist(p, (x, y)) < side / 2), (x, y))
             seen.add(place)
             ring = (x - side * 0.75, y - side * 0.75, x + side * 0.75, y + side * 0.75)
             timer = f.count(TIMER, ring)
             # The whole timer shows about as much yellow as the face has pixels; a nearly empty
             # one is left alone, since the press could land after it closed.
             if timer <= 0.25 * n:
-                self.pressedButtons.pop(place, None)
+                self.pressed_buttons.pop(place, None)
                 continue
-            if place in self.pressedButtons or self.window.pressed or pressedAny:
+            if place in self.pressed_buttons or self.window.pressed or pressed_any:
                 continue
             if f.count(INVALID, (x0, y0, x1, y1)) > 0.05 * n:
                 continue
             self.tap(x, y, f"timed button, timer {timer / n:.2f}")
-            self.pressedButtons[place] = time.monotonic()
-            pressedAny = True
-        for place in list(self.pressedButtons):
+            self.pressed_buttons[place] = time.monotonic()
+            pressed_any = True
+        for place in list(self.pressed_buttons):
             if place not in seen:
-                del self.pressedButtons[place]
+                del self.pressed_buttons[place]
         return bool(seen)
 
-    def looksLikeText(self, box):
+    def looks_like_text(self, box):
         """White letters across the box: many rows cut into many short white strokes, spread over
         most of its width (a white wall or a flash of light is one wide patch)."""
         f = self.frame
@@ -457,14 +467,14 @@ class Person:
         s = self.scale()
         cx, cy = f.width / 2, f.height / 2 + 496 * s
         box = (cx - 420 * s, cy - 70 * s, cx + 420 * s, cy + 70 * s)
-        if not self.looksLikeText(box) or f.count(INVALID, box) or f.count(VALID_FACE, box) \
+        if not self.looks_like_text(box) or f.count(INVALID, box) or f.count(VALID_FACE, box) \
                 or f.count(HUB, tolerance=2) > f.width * f.height / 4:
-            self.beginSeen = 0
+            self.begin_seen = 0
             return False
-        self.beginSeen += 1
-        if self.beginSeen >= 2:
+        self.begin_seen += 1
+        if self.begin_seen >= 2:
             self.tap(cx, cy, "begin panel")
-            self.beginSeen = 0
+            self.begin_seen = 0
             self.calm = time.monotonic() + 1.0
         return True
 
