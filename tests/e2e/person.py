@@ -36,6 +36,7 @@ TIMER = (0xFF, 0xD2, 0x3F)  # the radial timer behind a timed button (also the p
 INVALID = (0x7A, 0x23, 0x23)  # the cross between windows: never to be pressed
 TAP_FACE = (0xE4, 0x57, 0x2E)  # the big TAP button
 TAP_RIM = (0xFF, 0x8A, 0x5C)
+TAP_FACE_HELD = (0xB2, 0x44, 0x24)  # the face while a finger holds it (the button's pressed tint)
 RETRY = (0xFF, 0x6B, 0x4A)
 WIN_TITLE = (0xFF, 0xE0, 0x66)  # LEVEL COMPLETE
 
@@ -215,6 +216,8 @@ class Person:
         self.pressed_buttons = {}  # a timed button's place -> when it was pressed in its window
         self.begin_seen = 0
         self.taps = 0
+        self.tap_button = None  # the TAP button's box while tapping it
+        self.tap_step_at, self.tap_seen_up = 0.0, True
         self.last_crc = None
         self.calm = 0.0  # no move before this time (a person's reaction after a tap)
         self.won = False
@@ -256,8 +259,9 @@ class Person:
                 self.frame.save_png(os.path.join(self.dump, f"{self.moves:03d}-{re.split('[:,]', what)[0].replace(' ', '_')}.png"))
 
     def finish_tap(self):
-        if self.window.pressed and time.monotonic() >= self.release_at:
+        if self.release_at is not None and time.monotonic() >= self.release_at:
             self.window.release()
+            self.release_at = None
 
     # --- the things on screen --------------------------------------------------------------------
 
@@ -276,6 +280,8 @@ class Person:
         return 1
 
     def react(self):
+        if self.tap_button is not None and self.keep_tapping():
+            return
         f = self.frame
         now = time.monotonic()
         if f.count(WIN_TITLE) > 3600 * self.scale() ** 2:
@@ -284,9 +290,10 @@ class Person:
         if f.count(GATE_GREEN) > 300 and f.count(GATE_RED) > 300 and self.gate():
             return
         self.needle, self.green = [], set()
-        if now < self.calm:
+        # A timed button's window may open right after the gate's tap: no pause before it.
+        if self.timed_buttons() or now < self.calm:
             return
-        if self.retry() or self.fast_tap() or self.timed_buttons() or self.begin():
+        if self.retry() or self.fast_tap() or self.begin():
             return
 
     def gate(self):
@@ -394,27 +401,78 @@ class Person:
         return True
 
     def fast_tap(self):
+        """The big TAP button: found by its colours, then tapped as fast as the game takes the taps
+        in. A person sees the button go dark under the finger and lets go, sees it light again and
+        presses again: each step waits for the picture that shows the last one arrived, so no taps
+        pile up in the game's queue however slowly its frames come."""
         f = self.frame
         s = self.scale()
-        # The face and its rim, and the face darkened while it is held down.
-        shapes = f.blobs([TAP_FACE, TAP_RIM, tuple(int(c * 0.78) for c in TAP_FACE),
-                          tuple(int(c * 0.78) for c in TAP_RIM)], int(30000 * s * s))
+        shapes = f.blobs([TAP_FACE, TAP_RIM, TAP_FACE_HELD], int(30000 * s * s))
         if not shapes:
             return False
         _, x, y, x0, y0, x1, y1 = shapes[0]
         if x1 - x0 < 300 * s or y1 - y0 < 300 * s:
             return False
-        now = time.monotonic()
-        if now >= self.next_tap_at and not self.window.pressed:
-            # As fast as a finger goes, but no faster than the game takes the taps in (a press
-            # and a release need a frame each).
-            self.tap(x, y, "")
-            self.taps += 1
-            if self.taps % 20 == 1:
-                log(f"tapping TAP at ({x:.0f}, {y:.0f}), {self.taps} taps so far, "
-                    f"frame time {self.frame_time() * 1000:.0f} ms")
-            self.next_tap_at = now + max(0.08, 2.2 * self.frame_time())
+        self.tap_button = (x0, y0, x1, y1)
+        self.tap_step_at, self.tap_seen_up = 0.0, True
+        log(f"TAP button at ({x:.0f}, {y:.0f})")
+        self.keep_tapping()
         return True
+
+    def tap_button_state(self):
+        """"up", "held" or None (gone), from a few points on the button's face between its edge
+        and its rim: cheap enough for every picture while the taps go on."""
+        x0, y0, x1, y1 = self.tap_button
+        inset = max(1, (x1 - x0) * 0.02)
+        points = [((x0 + x1) / 2, y0 + inset), ((x0 + x1) / 2, y1 - 1 - inset),
+                  (x0 + inset, (y0 + y1) / 2), (x1 - 1 - inset, (y0 + y1) / 2)]
+        up = held = 0
+        for point in points:
+            c = self.frame.pixel(*point)
+            up += near(c, TAP_FACE)
+            held += near(c, TAP_FACE_HELD)
+        if up >= 3:
+            return "up"
+        if held >= 3:
+            return "held"
+        return None
+
+    def keep_tapping(self):
+        """One step of tapping on a fresh picture; False once the button has gone. The finger
+        goes down, and once a picture shows the button held it comes up and goes down again at
+        once: the game takes the release in its next frame and the press in the one after, so the
+        taps come one every two frames and never more than one waits in the game's queue."""
+        state = self.tap_button_state()
+        if state is None:
+            self.tap_button = None
+            if self.window.pressed:
+                self.window.release()
+            log(f"the TAP button went, {self.taps} taps")
+            return False
+        now = time.monotonic()
+        x0, y0, x1, y1 = self.tap_button
+        centre = ((x0 + x1) / 2, (y0 + y1) / 2)
+        if state == "up":
+            self.tap_seen_up = True
+        waited = now - self.tap_step_at
+        if not self.window.pressed:
+            if state == "up" or waited > 0.5:
+                self.window.press(*centre)
+                self.tap_step_at, self.tap_seen_up = now, False
+                self.count_tap()
+        # A held button in a picture after the last release showed, or late enough that the
+        # picture in between was missed; or no sign at all for half a second.
+        elif (state == "held" and (self.tap_seen_up or waited > 2.5 * self.frame_time())) or waited > 0.5:
+            self.window.release()
+            self.window.press(*centre)
+            self.tap_step_at, self.tap_seen_up = now, False
+            self.count_tap()
+        return True
+
+    def count_tap(self):
+        self.taps += 1
+        if self.taps % 25 == 1:
+            log(f"tapping TAP, {self.taps} taps so far, frame time {self.frame_time() * 1000:.0f} ms")
 
     def timed_buttons(self):
         """Green buttons whose yellow timer runs: press each once in its window."""

@@ -4,12 +4,13 @@
 # the window's pixels and sending mouse events into it (XTest): the begin panel, the TAP button of
 # the ramp, the timing arrows and the timed buttons of the obstacles, RETRY after a fall. The trace
 # is read only to know when the run has ended: it passes when the runner wins in scene 0.
+# KEEP=1 keeps the temp folder: the trace, both logs, and in moves/ the picture behind each move.
 set -u
 bin=$1
 src=$2
 tmp=$(mktemp -d)
 xvfb="" game="" person=""
-stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null; }
+stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null; }  # only what we started
 cleanup() {
   stop "$person"
   stop "$game"
@@ -72,5 +73,5 @@ grep -q '"kind":"minigame","name":"ramp"' "$tmp/trace.jsonl" || fail "the run ne
 t=$(grep '"kind":"runner","event":"win"' "$tmp/trace.jsonl" | head -1 | grep -o '"t":[0-9.]*' | cut -d: -f2)
 moves=$(grep -c . "$tmp/person.err")
 echo "won scene 0 at t=${t} s; the person's log has $moves lines:"
-grep -v "tapping TAP" "$tmp/person.err" | tail -n 20
+grep -v "tapping TAP," "$tmp/person.err" | tail -n 20
 echo "ok"
