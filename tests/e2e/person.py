@@ -8,8 +8,9 @@ arrow when the needle is about to point into the green, presses a green timed bu
 yellow timer around it runs, and presses RETRY after a fall. It reads nothing of the game but
 the pixels, and it acts only through fake mouse events (XTest) into the real window.
 
-Usage: person.py DISPLAY [--seconds S] [--dump DIR]. It plays until it sees the level-complete banner, or
-until S seconds have passed; every move goes to standard error, one line each.
+Usage: person.py DISPLAY [--seconds S] [--dump DIR]. It plays for S seconds (or until stopped) and
+keeps its hands off while the level-complete banner shows; every move goes to standard error, one
+line each. It exits 0 if it saw the banner.
 """
 
 import argparse
@@ -272,20 +273,21 @@ class Person:
             fresh = self.look()
             if fresh:
                 self.react()
-            if self.won:
-                log("level complete")
-                return 0
             time.sleep(0.004)
         log("out of time")
-        return 1
+        return 0 if self.won else 1
 
     def react(self):
         if self.tap_button is not None and self.keep_tapping():
             return
         f = self.frame
         now = time.monotonic()
-        if f.count(WIN_TITLE) > 3600 * self.scale() ** 2:
-            self.won = True
+        # The level-complete banner: nothing more to do while it shows (the test ends the run).
+        won = f.count(WIN_TITLE) > 3600 * self.scale() ** 2
+        if won != self.won:
+            log("level complete: hands off" if won else "the banner went")
+            self.won = won
+        if won:
             return
         if f.count(GATE_GREEN) > 300 and f.count(GATE_RED) > 300 and self.gate():
             return
