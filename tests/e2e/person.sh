@@ -38,14 +38,9 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 "$python" -c "import Xlib.ext.xtest" 2>/dev/null || fail "python3-xlib is missing (scripts/setup.sh installs it)"
 
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.err" &
-xvfb=$!
-for _ in $(seq 50); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.1
-done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.err")"
-display=:$(head -1 "$tmp/display")
+# shellcheck source=tests/e2e/xvfb.bash
+source "$src/tests/e2e/xvfb.bash"
+start_xvfb 800x800x24
 
 # A small portrait window keeps the software renderer's frame rate up on a busy machine.
 limit=240
