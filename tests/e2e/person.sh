@@ -15,7 +15,7 @@ cleanup() {
   stop "$person"
   stop "$game"
   stop "$xvfb"
-  [ -n "${KEEP:-}" ] && echo "kept $tmp" || rm -rf "$tmp"
+  if [ -n "${KEEP:-}" ]; then echo "kept $tmp"; else rm -rf "$tmp"; fi
 }
 trap cleanup EXIT
 fail() {
