@@ -22,7 +22,7 @@ import sys
 import time
 import zlib
 
-from Xlib import X, display
+from Xlib import X, display, error
 from Xlib.ext import xtest
 
 # The interface's colours (the level data's own): the renderer draws opaque interface images in
@@ -180,7 +180,11 @@ class Window:
 
     def grab(self):
         g = self.window.get_geometry()
-        image = self.window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
+        try:
+            image = self.window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
+        except error.BadMatch:
+            raise SystemExit(f"person: the {g.width}x{g.height} window does not lie wholly on the screen, "
+                             "so it cannot be seen whole") from None
         return Frame(g.width, g.height, image.data), zlib.crc32(image.data)
 
     def move(self, x, y):
@@ -554,9 +558,15 @@ def main():
     person = Person(window, args.dump)
     try:
         return person.play(args.seconds)
+    except (error.BadWindow, error.BadDrawable, error.ConnectionClosedError):
+        log("the window went away")
+        return 1
     finally:
         if window.pressed:
-            window.release()
+            try:
+                window.release()
+            except (error.XError, error.ConnectionClosedError):
+                pass  # nothing left to let go of
 
 
 if __name__ == "__main__":
