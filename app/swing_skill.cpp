@@ -17,6 +17,14 @@ bool SwingSkill::VignetteShows() {
   return false;
 }
 
+bool SwingSkill::AheadOfRing(const Engine& engine, float& ahead) {
+  const GameObject* runner = engine.FindByTag("Player");
+  const Transform* ring = runner ? runner->GetTransform().Parent() : nullptr;
+  if (!ring) return false;
+  ahead = runner->GetTransform().Position().z - ring->Position().z;
+  return true;
+}
+
 bool SwingSkill::Feed(Input& input, const Engine& engine) {
   const double now = engine.GetTime().unscaledTime;
   const UiSystem::Node* slider = nullptr;
@@ -35,7 +43,14 @@ bool SwingSkill::Feed(Input& input, const Engine& engine) {
     hanging = true;
     seenAt = now;
     missing = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
+    aheadKnown = false;
   }
+  // Passing under the ring, moving forward: the swing's fastest moment.
+  float ahead = 0;
+  const bool seen = AheadOfRing(engine, ahead);
+  const bool throughTheBottom = seen && aheadKnown && lastAhead < 0 && ahead >= 0;
+  aheadKnown = seen;
+  lastAhead = ahead;
   if (now - seenAt < kReactionSeconds) return true;
   const Rect& rect = slider->rect;
   if (!holding) {
@@ -47,7 +62,9 @@ bool SwingSkill::Feed(Input& input, const Engine& engine) {
     pressedAt = now;
     return true;
   }
-  if (missing || VignetteShows() || now - pressedAt > kGiveUpSeconds) {
+  const bool pumped = now - pressedAt >= kPumpSeconds;
+  const bool goodMoment = pumped && VignetteShows() && (throughTheBottom || !seen);
+  if (missing || goodMoment || now - pressedAt > kGiveUpSeconds) {
     input.PointerUp(finger);
     holding = false;
     ++releases;
