@@ -45,9 +45,16 @@ bool SwingSkill::Feed(Input& input, const Engine& engine) {
     input.PointerDown(finger);
     holding = true;
     pressedAt = now;
+    greenAt = -1;
+    sawDark = false;
     return true;
   }
-  if (missing || VignetteShows() || now - pressedAt > kGiveUpSeconds) {
+  // Only a fresh lighting counts: the vignette keeps its last alpha from the ring before until a
+  // push here sets it again, so it must be seen dark on this hang first.
+  const bool green = VignetteShows();
+  if (!green) sawDark = true;
+  if (greenAt < 0 && green && sawDark && now - pressedAt >= kBuildUpSeconds) greenAt = now;
+  if (missing || (greenAt >= 0 && now - greenAt >= kLetGoSeconds) || now - pressedAt > kGiveUpSeconds) {
     input.PointerUp(finger);
     holding = false;
     ++releases;

@@ -2,7 +2,8 @@
 // and letting go on the forward swing. It reads only the screen — the slider, shown while a ring is
 // held, and the green vignette, which lights up when the ring swings forward fast enough — and acts
 // only through one finger: it presses the slider's far (push) end, keeps the finger moving there so
-// the pumping goes on, and lifts it the moment the vignette shows. A miss presses the back end
+// the pumping goes on, and lifts it a player's moment after the vignette lights up (a vignette still
+// lit from the ring before does not count). A miss presses the back end
 // instead and lets go at once, which throws the runner down and back into the pit.
 #pragma once
 
@@ -21,7 +22,12 @@ class SwingSkill {
  public:
   static constexpr const char* kSlider = "SwingSlider";
   static constexpr const char* kVignette = "GreenVignette";
-  static constexpr double kReactionSeconds = 0.3;   // from seeing the slider to the press
+  // From seeing the slider to the press: the ring, set swinging by the catch, comes back forward
+  // once, and the pumping then beats in time with it (and any pumping left over from the ring
+  // before has run out).
+  static constexpr double kReactionSeconds = 1.95;
+  static constexpr double kBuildUpSeconds = 1.0;    // pumping this long before a lit vignette counts
+  static constexpr double kLetGoSeconds = 0.04;     // from seeing the vignette to lifting the finger
   static constexpr double kGiveUpSeconds = 12;      // no vignette this long: let go anyway
   static constexpr float kWigglePixels = 3;         // reference pixels of the finger's steady motion
 
@@ -44,6 +50,8 @@ class SwingSkill {
   bool holding = false;
   double seenAt = 0;
   double pressedAt = 0;
+  bool sawDark = false;  // the vignette was seen dark since the press
+  double greenAt = -1;  // when it was then seen lit (-1: not yet)
   Vec2 finger{0};
   int wiggle = 0;
   int releases = 0;
