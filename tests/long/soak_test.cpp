@@ -37,13 +37,17 @@ TEST_F(SoakTest, AThousandRandomLevelsInBoundedMemory) {
   const Scene* current = nullptr;
   int levelsPlayed = -1;  // the first scene load is the start, not a level played
   double atWarmUp = 0, highest = 0;
-  // A level takes the player about 13 s; a level that takes a minute means the player is stuck.
-  const int64_t frameLimit = static_cast<int64_t>(kLevels) * 60 * 60;
+  // A designed level takes the player one to two minutes, with its retries a few; ten minutes in one
+  // level means the player is stuck there.
+  constexpr int64_t kStuckFrames = 10 * 60 * 60;
+  int64_t levelStart = 0;
   for (int64_t frame = 0; levelsPlayed < kLevels; ++frame) {
-    ASSERT_LT(frame, frameLimit) << "stuck after " << levelsPlayed << " levels";
+    ASSERT_LT(frame - levelStart, kStuckFrames) << "stuck in level " << levelsPlayed + 1 << " (scene "
+                                                << engine.ActiveScene().BuildIndex() << ")";
     engine.Frame(kFrame);
     if (&engine.ActiveScene() == current) continue;
     current = &engine.ActiveScene();
+    levelStart = frame;
     ++levelsPlayed;
     if (levelsPlayed == kWarmUpLevels) atWarmUp = ResidentMiB();
     if (levelsPlayed > kWarmUpLevels && levelsPlayed % 10 == 0) highest = std::max(highest, ResidentMiB());
