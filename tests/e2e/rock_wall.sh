@@ -10,7 +10,7 @@ export PYTHONPATH=$(dirname "${BASH_SOURCE[0]}")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 7 --seconds 75 --trace "$tmp/clear.jsonl" 2>/dev/null \
+"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 7 --seconds 150 --trace "$tmp/clear.jsonl" 2>/dev/null \
   || fail "the autoplayed run exited $?"
 python3 - "$tmp/clear.jsonl" <<'PY' || exit 1
 import sys, trace_lines
@@ -18,7 +18,9 @@ lines = trace_lines.read(sys.argv[1])
 by_scene = trace_lines.by_scene(lines)
 for index in (7, 8):
     seen = trace_lines.outline(by_scene.get(index, []))
-    if seen != ["minigame rockClimb", "minigame none", "complete"]:
+    # Scene 8 goes on past the wall to its other obstacles.
+    if seen[:2] != ["minigame rockClimb", "minigame none"] or seen[-1:] != ["complete"] or "fail" in seen or \
+            "death" in seen or (index == 7 and len(seen) != 3):
         sys.exit(f"FAIL: scene {index}: {seen}")
 errors = trace_lines.errors(lines)
 if errors:
