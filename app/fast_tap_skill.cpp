@@ -18,17 +18,21 @@ bool FastTapSkill::Feed(Input& input, const Engine& engine) {
     onScreen = false;
     return false;
   }
-  if (!onScreen) {
+  const bool gaveUp = missing && tapsThisTime >= kTapsBeforeMiss;
+  if (!onScreen || (gaveUp && now - lastTapAt >= kRetrySeconds)) {
     onScreen = true;
     missing = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
     tapsThisTime = 0;
     nextTapAt = now + kReactionSeconds;
+  } else if (gaveUp) {
+    return true;
   }
-  if (now < nextTapAt || (missing && tapsThisTime >= kTapsBeforeMiss)) return true;
+  if (now < nextTapAt) return true;
   input.PointerDown(centre);
   pressedAt = centre;
   pressing = true;
   nextTapAt = now + kTapInterval;
+  lastTapAt = now;
   ++tapsThisTime;
   ++taps;
   return true;

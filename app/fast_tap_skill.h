@@ -1,9 +1,10 @@
 // The built-in player's skill for the fast-tapping obstacles (the ramp and the board task): while
 // a tap button is on screen it taps it about eleven times a second, pressing and releasing on
 // alternate frames at the button's centre. It reads only the interface (whether the button is laid
-// out and where) and acts only through the finger. On a miss (drawn once each time the button
-// appears) it stops after a few taps and keeps its hands off while the button stays, so the
-// obstacle's fall or deadline takes its course.
+// out and where) and acts only through the finger. On a miss (drawn each time the button appears)
+// it stops after a few taps and keeps its hands off while the button stays, so the obstacle's fall
+// or deadline takes its course; a button still there a while later (the first levels' ramp lets
+// the runner slide back to its foot and try again) gets a new try, drawn afresh.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,9 @@ class FastTapSkill {
   static constexpr double kReactionSeconds = 0.3;       // from the button's appearance to the first tap
   static constexpr double kTapInterval = 0.09;          // seconds from one press to the next
   static constexpr int kTapsBeforeMiss = 6;             // a missed obstacle gets this many taps, then none
+  // From a missed try's last tap to the next try while the button stays: longer than the board
+  // task's deadline and the ramp's slide back, so that the miss has played out.
+  static constexpr double kRetrySeconds = 6.0;
 
   FastTapSkill(UiSystem& ui, float missChance, uint64_t seed)
       : ui(ui), missChance(missChance), random(static_cast<std::mt19937::result_type>(seed)) {}
@@ -40,6 +44,7 @@ class FastTapSkill {
   bool onScreen = false;
   bool missing = false;
   double nextTapAt = 0;
+  double lastTapAt = 0;
   bool pressing = false;
   Vec2 pressedAt{0};
   int tapsThisTime = 0;

@@ -20,7 +20,8 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --autoplay-miss P     with --autoplay, miss a skill move with probability P (0 to 1): in the
                         pipe it lets the balance go for that crossing; it stops an arrow over a
                         red zone, lets a button's timer run out, stops tapping after a few
-                        taps, or jumps to a cracked hold or one out of reach
+                        taps (and tries again if the button is still there 6 s later), or
+                        jumps to a cracked hold or one out of reach
   --script FILE         feed timed input from FILE (lines "<seconds> tap|down|move|up <x> <y>",
                         "<seconds> tap @Name", "<seconds> drag <x1> <y1> <x2> <y2> <duration>",
                         "<seconds> key <name>", "#" comments)
@@ -33,8 +34,9 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --seed N              seed the random source (same seed and input, same headless run;
                         default: a new seed every run)
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
-                        writes and log lines to FILE ("-": standard output); "minigame" lines
-                        ("name") tell each change of the obstacle in progress; "runner" lines
+                        writes and log lines to FILE ("-": standard output); "level" lines
+                        ("number") tell the level number shown at a level's start; "minigame"
+                        lines ("name") tell each change of the obstacle in progress; "runner" lines
                         carry "event" (run, stop, death, reset, ragdoll, defeat, slideback,
                         respawn, win) and
                         "position", the runner's world position [x, y, z]

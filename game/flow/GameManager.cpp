@@ -70,7 +70,11 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   AnalyticsReports::LevelStart();
-  if (Text* text = CurrentLevelUniqueNameText.Get()) text->SetText(std::to_string(Globals::DisplayedLevelNumber()));
+  if (Text* text = CurrentLevelUniqueNameText.Get()) {
+    const int shown = Globals::DisplayedLevelNumber();
+    text->SetText(std::to_string(shown));
+    if (Trace& trace = GetEngine().GetTrace(); trace.IsOpen()) trace.Write("level", {{"number", shown}});
+  }
   if (GetEngine().ActiveSceneIndex() == 0 || !Globals::hasRespawned) return;
   LoadCurrentMiniGameInfo();
   if (MiniGameBase* info = currentMiniGameInfo.Get(); info && info->RespawnPoint && PlayerRef) {

@@ -24,6 +24,7 @@ void Bar::Start() {
   connectedToSupport = true;
   originalParent = GetTransform().Parent();
   startPos = GetTransform().Position();
+  loadPos = startPos;
 }
 
 void Bar::OnTriggerEnter(Collider& other) {

@@ -31,6 +31,9 @@ class Bar : public Component {
   Ref<Transform> originalParent;
   std::vector<Ref<MeshCollider>> supportBarCollider;  // support n uses index n - 1
   Vec3 startPos{0};  // world position at set-up and at every grab
+  // Where the bar rested at set-up, on the first support. startPos climbs with the bar: each hop's
+  // landing grabs it again, as its collider comes back on around the hand.
+  Vec3 loadPos{0};
   Ref<GameObject> player;  // what a grab parents the bar to
   bool playerDead = false;  // while true, grabs are refused
 

@@ -339,6 +339,9 @@ void CharacterMovement::SetDeath() {
       // the next support) would carry the bar, and the support number its hops raised, into the
       // next try, which would then open a later rung's view, even the dismount, from the bottom.
       bar->removeFromHand();
+      // Put back where the last hop landed (startPos), the bar would hang out of reach of a runner
+      // that fell from above the first rung, and every next try would drop off the ladder too.
+      bar->startPos = bar->loadPos;
       bar->positiontoOg();
     } else {
       Missing("the ladder's bar (Bar.instance)");

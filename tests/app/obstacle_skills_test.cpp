@@ -1,9 +1,11 @@
 // The built-in player's obstacle skills, from the screen alone: a timing gate is tapped while its
 // needle points into the green (into the red on a move it is to miss); a timed button is pressed
-// while its timer runs, and never where a timer has stood once it shows the invalid button.
+// while its timer runs, and never where a timer has stood once it shows the invalid button; a tap
+// button is tapped fast, and after a missed try that it still shows, tried again.
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
+#include "app/fast_tap_skill.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -111,6 +113,31 @@ TEST_P(ObstacleSkillsTest, PressesTimedButtonsAndLeavesTheirTrapsAlone) {
   invalid.SetActive(true);
   Step(180);
   EXPECT_TRUE(invalid.ActiveSelf()) << "the invalid button was pressed";
+}
+
+// A tap button that stays on screen, as the first levels' ramp keeps it while the runner slides back
+// to its foot: a try to be missed stops after a few taps, and the next try comes a while later.
+TEST_P(ObstacleSkillsTest, TapsFastAndTriesAgainAfterAMissedTry) {
+  const bool missing = GetParam() == 1;
+  Element(*canvas, FastTapSkill::kButton, {0, -600}, {300, 300}, {0.2f, 0.6f, 1, 1}).GetComponent<Image>()->raycastTarget = true;
+  FastTapSkill skill(*ui, GetParam(), 9);
+  auto tapsWithin = [&](double seconds) {
+    const int before = skill.Taps();
+    const double end = engine.GetTime().unscaledTime + seconds;
+    while (engine.GetTime().unscaledTime < end) {
+      EXPECT_TRUE(skill.Feed(*input, engine)) << "the button is on screen";
+      Step();
+    }
+    return skill.Taps() - before;
+  };
+  const int first = tapsWithin(2);
+  if (!missing) {
+    EXPECT_GE(first, 15) << "about ten taps a second";
+    return;
+  }
+  EXPECT_EQ(first, FastTapSkill::kTapsBeforeMiss);
+  EXPECT_EQ(tapsWithin(FastTapSkill::kRetrySeconds - 2), 0) << "hands off while the miss plays out";
+  EXPECT_EQ(tapsWithin(2), FastTapSkill::kTapsBeforeMiss) << "a new try, missed again at this rate";
 }
 
 INSTANTIATE_TEST_SUITE_P(MissRate, ObstacleSkillsTest, ::testing::Values(0.0f, 1.0f),

@@ -196,6 +196,7 @@ TEST_F(RunnerTest, DeathAndResetPlacement) {
     enableHanging& hanging = *runner.salmonclimbPos[0]->GetGameObject().GetComponent<enableHanging>();
     hanging.entered = true;
     bar.GetTransform().SetPosition({0, 6, 61});
+    bar.startPos = {0, 6, 61};  // grabbed again where the last hop landed
     bar.playerDead = true;
     bar.supportNum = 3;  // two hops up when the runner dropped off
     GameObject& openView = engine.ActiveScene().CreateObject("OpenView");
@@ -222,7 +223,8 @@ TEST_F(RunnerTest, DeathAndResetPlacement) {
     const bool ladder = c.kind == Kind::salmon;
     EXPECT_EQ(hanging.entered, !ladder);  // re-armed on the ladder only
     ExpectNear(bar.GetTransform().Position(), ladder ? Vec3(0, 4, 61) : Vec3(0, 6, 61));
-    // A fall from the ladder ends its moves: the open view closes, the bar is back on support 1.
+    // A fall from the ladder ends its moves: the open view closes, the bar is back on support 1,
+    // where it rested at load (not where the last hop landed).
     EXPECT_EQ(openView.ActiveSelf(), !ladder);
     EXPECT_EQ(bar.supportNum, ladder ? 1 : 3);
 
