@@ -3,8 +3,8 @@
 # prefabs. From a fresh data dir the built-in player stops the gate's arrow in the green, rides the
 # jump up to the first ring, pumps each ring with the slider and lets go when the green vignette
 # shows: the trace names swingChase, then none, and at last the level's completion, with no failure.
-# Missing every move (--autoplay-miss 1) misses the gate: a defeat, and the level reloads (on RETRY,
-# or by itself 2 s later) with the runner at the chase's RespawnPoint, again and again. On a variant of the course whose gate
+# Missing every move (--autoplay-miss 1) misses the gate: a defeat, and 2 s later the level reloads
+# by itself with the runner at the chase's RespawnPoint, again and again. On a variant of the course whose gate
 # cannot be missed, the misses are the rings': the runner drops into the pit, and the pit's floor
 # reloads the level with the runner at the RespawnPoint.
 set -u
@@ -72,10 +72,9 @@ for a, b in zip(scenes, scenes[1:]):
         if "defeat" not in events or "death" in events:
             sys.exit(f"FAIL: a gate miss did not end in a defeat: {events}")
         defeat = next(l for l in before if l["kind"] == "runner" and l["event"] == "defeat")
-        # The built-in player taps the try-again panel's RETRY when it shows; the defeat reloads by
-        # itself 2 s after it at the latest.
-        if lines[b]["t"] - defeat["t"] > 2.1:
-            sys.exit(f"FAIL: the reload came {lines[b]['t'] - defeat['t']:.2f} s after the defeat, not within 2 s")
+        # The miss notice covers the try-again panel: the defeat reloads by itself 2 s later.
+        if abs(lines[b]["t"] - defeat["t"] - 2) > 0.1:
+            sys.exit(f"FAIL: the reload came {lines[b]['t'] - defeat['t']:.2f} s after the defeat, not 2 s")
     else:
         if "defeat" in events:
             sys.exit(f"FAIL: the gate was missed on the sure-gate course: {events}")
