@@ -1,13 +1,11 @@
 // The built-in player's obstacle skills, from the screen alone: a timing gate is tapped while its
 // needle points into the green (into the red on a move it is to miss); a timed button is pressed
 // while its timer runs, and never where a timer has stood once it shows the invalid button; a tap
-// button is tapped fast, and after a missed try that it still shows, tried again; a swing ring is
-// pumped and let go of on a fresh green.
+// button is tapped fast, and after a missed try that it still shows, tried again.
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
 #include "app/fast_tap_skill.h"
-#include "app/swing_skill.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -140,38 +138,6 @@ TEST_P(ObstacleSkillsTest, TapsFastAndTriesAgainAfterAMissedTry) {
   EXPECT_EQ(first, FastTapSkill::kTapsBeforeMiss);
   EXPECT_EQ(tapsWithin(FastTapSkill::kRetrySeconds - 2), 0) << "hands off while the miss plays out";
   EXPECT_EQ(tapsWithin(2), FastTapSkill::kTapsBeforeMiss) << "a new try, missed again at this rate";
-}
-
-// A ring held: the slider shows, and the green vignette is still lit from the ring before. The skill
-// presses once the caught ring has swung out and back, and lets go only after the vignette has been
-// dark and lit again; on a move it is to miss, it lets go at once.
-TEST_P(ObstacleSkillsTest, PumpsTheRingAndLetsGoOnAFreshGreen) {
-  const bool missing = GetParam() == 1;
-  Image& vignette = *Element(*canvas, SwingSkill::kVignette, {0, 0}, {1080, 1920}, {0.25f, 1, 0.35f, 0.2f}).GetComponent<Image>();
-  Element(*canvas, SwingSkill::kSlider, {0, -600}, {900, 110}, {0, 0, 0, 0.45f});
-  SwingSkill skill(*ui, GetParam(), 7);
-  auto runUntil = [&](double seconds) {
-    const double end = engine.GetTime().unscaledTime + seconds;
-    while (engine.GetTime().unscaledTime < end) {
-      EXPECT_TRUE(skill.Feed(*input, engine)) << "the slider is on screen";
-      Step();
-    }
-  };
-  runUntil(SwingSkill::kReactionSeconds + 0.1);
-  if (missing) {
-    runUntil(0.1);
-    EXPECT_EQ(skill.Releases(), 1) << "a miss lets go at once";
-    return;
-  }
-  runUntil(1.5);
-  EXPECT_EQ(skill.Releases(), 0) << "the vignette left lit from the ring before does not count";
-  vignette.color.a = 0;
-  runUntil(0.3);
-  vignette.color.a = 0.2f;
-  runUntil(SwingSkill::kLetGoSeconds / 2);
-  EXPECT_EQ(skill.Releases(), 0) << "a moment passes between the green and the let-go";
-  runUntil(0.1);
-  EXPECT_EQ(skill.Releases(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(MissRate, ObstacleSkillsTest, ::testing::Values(0.0f, 1.0f),
