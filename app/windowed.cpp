@@ -71,6 +71,10 @@ int RunWindowed(const ProgramOptions& options) {
   if (vibration) vibration->SetRumbleOutput(&platform.Rumble());
   Input* input = engine.GetModule<Input>();
 
+  // The size the run starts with (a recording's start line); the platform queues later sizes as
+  // input events, which a recording keeps.
+  if (!Replaying(engine)) engine.SetScreenSize(platform.Viewport().size);
+
   int exitCode = kExitDone;
   bool screenshotDue = !options.screenshotFile.empty();
   FramePacer pacer;
@@ -99,7 +103,7 @@ int RunWindowed(const ProgramOptions& options) {
     platform.NewFrame(replay ? nullptr : input);
     if (platform.CloseRequested()) break;
     const Rect viewport = platform.Viewport();
-    if (!replay) engine.SetScreenSize(viewport.size);
+    if (!replay && !input) engine.SetScreenSize(viewport.size);
     drawing.SetViewport(viewport, platform.DrawableSize());
     engine.Frame(realSeconds);
     if (const int code = RunStopped(engine, frame + 1); code >= 0) {

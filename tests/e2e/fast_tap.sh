@@ -22,8 +22,8 @@ run() {  # name scene seconds [extra arguments]
 }
 
 # Cleared: levels 1 and 2 in one run, 3 and 4 in another, and 10.
-run first 0 110
-run pipes 2 82
+run first 0 130
+run pipes 2 140
 run last 9 75
 python3 - "$tmp" <<'PY' || exit 1
 import json, sys, trace_lines
@@ -35,9 +35,10 @@ def scenes(name):
         sys.exit(f"FAIL: {name}: errors were logged: {errors[:3]}")
     return trace_lines.by_scene(lines)
 expected = {
-    ("first", 0): ["ramp", "none", "boxJump", "none"], ("first", 1): ["ramp", "none", "spiderWall", "none", "boxJump", "none"],
-    ("pipes", 2): ["pipe", "none", "broadway", "none", "salmon", "none"],
-    ("pipes", 3): ["pipe", "none", "ramp", "none", "salmon", "none"],
+    ("first", 0): ["ramp", "none", "boxJump", "none", "stairClimb", "none"],
+    ("first", 1): ["ramp", "none", "spiderWall", "none", "boxJump", "none", "sideWall", "none"],
+    ("pipes", 2): ["pipe", "none", "salmon", "none", "broadway", "none", "stairClimb", "none"],
+    ("pipes", 3): ["pipe", "none", "salmon", "none", "ramp", "none", "spiderWall", "none"],
     ("last", 9): ["salmon", "none", "broadway", "none", "ramp", "none", "spiderWall", "none"],
 }
 for (name, index), kinds in expected.items():

@@ -56,7 +56,7 @@ record_and_replay misses --levels "$tmp/levels" --script "$tmp/misses.txt" --sec
 grep -q '"event":"LevelFail"' "$tmp/misses.first" || fail "the scripted run did not fall: $(cat "$tmp/misses.first")"
 [ "$(grep -c '"kind":"scene"' "$tmp/misses.first")" -ge 2 ] || fail "the scripted run did not retry"
 
-record_and_replay autoplay --autoplay --seconds 60
+record_and_replay autoplay --autoplay --seconds 130
 [ "$(grep -c '"kind":"scene"' "$tmp/autoplay.first")" -ge 3 ] || fail "the autoplayed run did not move on"
 
 # The saved settings of the recorded run are where the replay starts: a second recording made on

@@ -284,7 +284,7 @@ TEST_F(ChaseTest, ControlsComeUpOnePointEightSecondsAfterInitialize) {
 
 TEST_F(ChaseTest, ReleasePutsTheSliderBackWithoutLosingTheThrow) {
   // Bound as the chase's section binds it: each change of the value pushes the ring.
-  const OperationInfo* moved = Registry::FindOperation(*manager, "OnSwingSliderMoved");
+  const OperationInfo* moved = Registry::Find("SwingChaseGameManager")->FindOperation("OnSwingSliderMoved");
   ASSERT_NE(moved, nullptr);
   slider->onValueChanged.Add(*manager, *moved);
   manager->CurrentlyGrabbedHingeRef = ringBody;
