@@ -28,9 +28,9 @@ bool SwingSkill::AheadOfRing(const Engine& engine, float& ahead) {
 bool SwingSkill::Feed(Input& input, const Engine& engine) {
   const double now = engine.GetTime().unscaledTime;
   const UiSystem::Node* slider = nullptr;
-  if (ui.FindElement(kSlider)) {
+  if (ui.FindElement(sliderName)) {
     for (const UiSystem::Node& node : ui.Nodes()) {
-      if (node.object && node.object->Name() == kSlider && node.object->ActiveInHierarchy()) slider = &node;
+      if (node.object && node.object->Name() == sliderName && node.object->ActiveInHierarchy()) slider = &node;
     }
   }
   if (!slider) {
@@ -51,7 +51,7 @@ bool SwingSkill::Feed(Input& input, const Engine& engine) {
   const bool throughTheBottom = seen && aheadKnown && lastAhead < 0 && ahead >= 0;
   aheadKnown = seen;
   lastAhead = ahead;
-  if (now - seenAt < kReactionSeconds) return true;
+  if (now - seenAt < reactionSeconds) return true;
   const Rect& rect = slider->rect;
   if (!holding) {
     // The push end (value 1) for a good swing, the back end (value -1) for a miss.

@@ -29,12 +29,21 @@ class SwingSkill {
   static constexpr const char* kSlider = "SwingSlider";
   static constexpr const char* kVignette = "GreenVignette";
   static constexpr double kReactionSeconds = 0.3;   // from seeing the slider to the press
+  // The swing chase's slider, and its wait before the press: the ring, set swinging by the catch,
+  // swings out and comes back forward once, so the pumping beats in time with it (and a pumping
+  // routine left running from the ring before has ended); pressed at once, the chase's rings, whose
+  // vignette lights only at a faster forward swing, may never be pumped high.
+  static constexpr const char* kChaseSlider = "ChaseSlider";
+  static constexpr double kChaseReactionSeconds = 1.95;
   static constexpr double kPumpSeconds = 1.5;       // pumping before a release is worth it
   static constexpr double kGiveUpSeconds = 12;      // no good moment this long: let go anyway
   static constexpr float kWigglePixels = 3;         // reference pixels of the finger's steady motion
 
-  SwingSkill(UiSystem& ui, float missChance, uint64_t seed)
-      : ui(ui), missChance(missChance), random(static_cast<std::mt19937::result_type>(seed ^ 0x5a1f6u)) {}
+  // `sliderName` and `reactionSeconds`: the swing's, or the chase's.
+  SwingSkill(UiSystem& ui, float missChance, uint64_t seed, const char* sliderName = kSlider,
+             double reactionSeconds = kReactionSeconds)
+      : ui(ui), missChance(missChance), random(static_cast<std::mt19937::result_type>(seed ^ 0x5a1f6u)),
+        sliderName(sliderName), reactionSeconds(reactionSeconds) {}
 
   // Queues this frame's finger events. True while the skill has the finger (or holds it back).
   bool Feed(Input& input, const Engine& engine);
@@ -49,6 +58,8 @@ class SwingSkill {
   UiSystem& ui;
   float missChance;
   std::mt19937 random;
+  const char* sliderName;
+  double reactionSeconds;
   bool hanging = false;  // the slider is on screen
   bool missing = false;  // this hang is a miss
   bool holding = false;

@@ -10,13 +10,13 @@ export PYTHONPATH=$(dirname "${BASH_SOURCE[0]}")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 7 --seconds 100 --trace "$tmp/clear.jsonl" 2>/dev/null \
+"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 7 --seconds 180 --trace "$tmp/clear.jsonl" 2>/dev/null \
   || fail "the autoplayed run exited $?"
 python3 - "$tmp/clear.jsonl" <<'PY' || exit 1
 import sys, trace_lines
 lines = trace_lines.read(sys.argv[1])
 by_scene = trace_lines.by_scene(lines)
-after = {7: ["swingJump", "stairClimb", "sideWall"], 8: []}
+after = {7: ["swingJump", "stairClimb", "sideWall"], 8: ["swingChase", "spiderWall", "boxJump"]}
 for index in (7, 8):
     seen = trace_lines.outline(by_scene.get(index, []))
     wall = ["minigame rockClimb", "minigame none"]

@@ -34,7 +34,7 @@ json.dump(scene, open(path, "w"))
 PY
 
 # Cleared: the levels and the obstacles each holds, in course order.
-for level in "0 ramp boxJump stairClimb" "1 ramp spiderWall boxJump sideWall" "4 stairClimb sideWall boxJump" "5 sideWall spiderWall swingJump boxJump" "6 boxJump stairClimb"; do
+for level in "0 ramp boxJump stairClimb" "1 ramp spiderWall boxJump sideWall" "4 stairClimb sideWall boxJump" "5 sideWall spiderWall swingJump boxJump" "6 boxJump stairClimb swingChase sideWall"; do
   set -- $level
   scene=$1
   shift
