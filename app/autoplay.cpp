@@ -37,7 +37,7 @@ void Autoplayer::Feed(Input& input, const Engine& engine) {
   }
   if (balance.Feed(input, engine) || gate.Feed(input, engine) || buttons.Feed(input, engine) ||
       climb.Feed(input, engine) || tapping.Feed(input, engine) ||
-      swing.Feed(input, engine)) {
+      swing.Feed(input, engine) || chase.Feed(input, engine)) {
     return;
   }
   if (now < restUntil) return;

@@ -35,7 +35,7 @@ class Autoplayer : public InputFeeder {
   Autoplayer(UiSystem& ui, float missChance, uint64_t seed = 1)
       : ui(ui), balance(ui, missChance, seed), gate(ui, missChance, seed + 1), buttons(ui, missChance, seed + 2),
         climb(missChance, seed + 3), tapping(ui, missChance, seed + 4),
-        swing(ui, missChance, seed + 5) {}
+        swing(ui, missChance, seed + 5), chase(ui, missChance, seed + 6, SwingSkill::kChaseSlider, SwingSkill::kChaseReactionSeconds) {}
 
   void Feed(Input& input, const Engine& engine) override;
   int Taps() const { return taps; }
@@ -51,6 +51,7 @@ class Autoplayer : public InputFeeder {
   RockClimbSkill climb;
   FastTapSkill tapping;
   SwingSkill swing;
+  SwingSkill chase;  // the swing chase: its own slider, a longer wait before the press
   Ref<GameObject> seen;     // the control being looked at
   double seenSince = 0;
   double restUntil = 0;

@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/anim/animation.h"
+#include "engine/anim/animator.h"
 #include "engine/data/callback_list.h"
 #include "engine/data/level_data.h"
 #include "engine/data/registry.h"
@@ -491,6 +493,62 @@ void CheckChaseRings([[maybe_unused]] const Scene& scene, [[maybe_unused]] Level
 #endif
 }
 
+// The state a trigger of the runner's controller starts: the first transition whose conditions
+// name the trigger, or -1.
+int StateStartedBy(const AnimatorController& controller, int trigger) {
+  for (const AnimatorTransition& t : controller.Transitions()) {
+    for (const TransitionCondition& c : t.conditions) {
+      if (c.parameter == trigger) return t.to;
+    }
+  }
+  return -1;
+}
+
+// Each obstacle's AnimatorTriggerName starts a state of the runner's controller (the board task
+// plays that state by name); the swing chase's state carries the runner forward to its first ring.
+void CheckObstacleClips(const Scene& scene, LevelReport& report) {
+  const std::vector<MiniGameBase*> controllers = AllOf<MiniGameBase>(scene);
+  const std::vector<CharacterMovement*> runners = AllOf<CharacterMovement>(scene);
+  // The controller file is read from the level folder the scene came from; without one (a scene
+  // built in memory) there is nothing to look at.
+  if (controllers.empty() || runners.empty() || !dynamic_cast<LevelData*>(scene.GetEngine().GetSceneSource())) return;
+  const Animator* animator = runners.front()->GetGameObject().GetComponent<Animator>();
+  if (!animator || animator->controller.empty()) {
+    report.Add(&runners.front()->GetGameObject(), "Animator.controller", "the runner has no animation controller to start obstacles on");
+    return;
+  }
+  Animation loader;
+  std::string error;
+  const std::shared_ptr<const AnimatorController> controller = loader.Load(scene.GetEngine(), animator->controller, &error);
+  if (!controller) {
+    report.Add(&runners.front()->GetGameObject(), "Animator.controller", error);
+    return;
+  }
+  for (const MiniGameBase* m : controllers) {
+    const std::string field = TypeName(*m) + ".AnimatorTriggerName";
+    const std::string& name = m->AnimatorTriggerName;
+    const int parameter = controller->FindParameter(name);
+    const int state = parameter < 0 ? -1 : StateStartedBy(*controller, parameter);
+    if (m->miniGame == Kind::broadway) {
+      if (controller->FindState(name) < 0) {
+        report.Add(*m, field, "the runner's controller has no state \"" + name + "\" for the board task to play");
+      }
+      continue;
+    }
+    if (parameter < 0 || controller->Parameters()[parameter].type != ParameterType::Trigger || state < 0) {
+      report.Add(*m, field, "the runner's controller has no trigger \"" + name + "\" that starts a state");
+      continue;
+    }
+    if (m->miniGame != Kind::swingChase) continue;
+    const AnimationClip* clip = controller->ClipOf(state);
+    if (!clip || clip->rootMotion.empty() || clip->rootMotion.back().position.z <= clip->rootMotion.front().position.z) {
+      report.Add(*m, field,
+                 "the state \"" + controller->States()[state].name +
+                     "\" does not carry the runner forward by root motion: it never reaches the first ring");
+    }
+  }
+}
+
 // The obstacle a course volume belongs to: the kinds named inside its section (the top-level
 // object it lies in), else the last kind entered before it along +z.
 int KindAt(const Scene& scene, const GameObject& volume, const std::vector<Call>& calls) {
@@ -645,6 +703,7 @@ const std::vector<NamedLevelCheck>& LevelChecks() {
       {"ramp climb end", CheckClimbDone},
       {"crumbling holds", CheckCrumblingHolds},
       {"swing chase rings", CheckChaseRings},
+      {"obstacle clips", CheckObstacleClips},
       {"failure volumes", CheckFailureVolumes},
       {"finish reachable", CheckFinishReachable},
   };
@@ -664,6 +723,7 @@ int CheckLevelFolder(const std::string& directory, std::FILE* out, std::FILE* su
   }
   int problems = 0;
   Engine engine;
+  engine.SetSceneSource(&levels);  // the runner's animation controller is read from the same folder
   for (int i = 0; i < levels.SceneCount(); ++i) {
     LevelReport report(directory + "/" + levels.ScenePath(i));
     Scene scene(engine, i, levels.SceneName(i));

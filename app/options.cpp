@@ -51,7 +51,8 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --width W             window width in pixels (default 540)
   --height H            window height in pixels (default 960)
   --fullscreen          open the window full screen (F11 switches in the window)
-  --msaa N              multisample anti-aliasing with N samples per pixel: 0 (off), 2, 4 or 8
+  --msaa N              multisample anti-aliasing with N samples per pixel: 0 (off), 2, 4 or 8;
+                        without it 4, or none on a software renderer (which shades every sample)
                         (default 4; without driver support the window has none)
   --fps                 print frames per second and the 99th percentile of frame times to
                         stderr once a second, and a summary at the end (windowed runs only)
@@ -184,6 +185,7 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
         return false;
       }
       o.msaa = static_cast<int>(n);
+      o.msaaGiven = true;
     } else if (flag == "--width" || flag == "--height") {
       if (!integer(n, 64, 16384, "a size in pixels (64 to 16384)")) return false;
       (flag == "--width" ? o.width : o.height) = static_cast<int>(n);

@@ -28,7 +28,8 @@ struct ProgramOptions {
   int height = 960;
   bool fullscreen = false;
   bool fps = false;
-  int msaa = 4;                   // samples per pixel asked of the window (0: none)               // print frame rates to stderr (windowed runs)
+  int msaa = 4;                   // samples per pixel asked of the window (0: none)
+  bool msaaGiven = false;         // --msaa was on the command line (else a software renderer draws without)
   bool help = false;
   bool checkLevels = false;       // check the level data and exit (the folder: levelsDir)
 };

@@ -17,12 +17,20 @@ bool SwingSkill::VignetteShows() {
   return false;
 }
 
+bool SwingSkill::AheadOfRing(const Engine& engine, float& ahead) {
+  const GameObject* runner = engine.FindByTag("Player");
+  const Transform* ring = runner ? runner->GetTransform().Parent() : nullptr;
+  if (!ring) return false;
+  ahead = runner->GetTransform().Position().z - ring->Position().z;
+  return true;
+}
+
 bool SwingSkill::Feed(Input& input, const Engine& engine) {
   const double now = engine.GetTime().unscaledTime;
   const UiSystem::Node* slider = nullptr;
-  if (ui.FindElement(kSlider)) {
+  if (ui.FindElement(sliderName)) {
     for (const UiSystem::Node& node : ui.Nodes()) {
-      if (node.object && node.object->Name() == kSlider && node.object->ActiveInHierarchy()) slider = &node;
+      if (node.object && node.object->Name() == sliderName && node.object->ActiveInHierarchy()) slider = &node;
     }
   }
   if (!slider) {
@@ -35,8 +43,15 @@ bool SwingSkill::Feed(Input& input, const Engine& engine) {
     hanging = true;
     seenAt = now;
     missing = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
+    aheadKnown = false;
   }
-  if (now - seenAt < kReactionSeconds) return true;
+  // Passing under the ring, moving forward: the swing's fastest moment.
+  float ahead = 0;
+  const bool seen = AheadOfRing(engine, ahead);
+  const bool throughTheBottom = seen && aheadKnown && lastAhead < 0 && ahead >= 0;
+  aheadKnown = seen;
+  lastAhead = ahead;
+  if (now - seenAt < reactionSeconds) return true;
   const Rect& rect = slider->rect;
   if (!holding) {
     // The push end (value 1) for a good swing, the back end (value -1) for a miss.
@@ -47,7 +62,9 @@ bool SwingSkill::Feed(Input& input, const Engine& engine) {
     pressedAt = now;
     return true;
   }
-  if (missing || VignetteShows() || now - pressedAt > kGiveUpSeconds) {
+  const bool pumped = now - pressedAt >= kPumpSeconds;
+  const bool goodMoment = pumped && VignetteShows() && (throughTheBottom || !seen);
+  if (missing || goodMoment || now - pressedAt > kGiveUpSeconds) {
     input.PointerUp(finger);
     holding = false;
     ++releases;

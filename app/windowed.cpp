@@ -53,7 +53,8 @@ int RunWindowed(const ProgramOptions& options) {
 
   Platform platform;
   std::string error;
-  if (!platform.Init(WindowSettings{"dashcourse", options.width, options.height, options.fullscreen, options.msaa}, error)) {
+  if (!platform.Init(WindowSettings{"dashcourse", options.width, options.height, options.fullscreen, options.msaa,
+                                    !options.msaaGiven}, error)) {
     std::fprintf(stderr,
                  "dashcourse: %s\n(a window needs a display: without one, run with --headless, under xvfb-run, "
                  "or with SDL_VIDEODRIVER=offscreen)\n",
@@ -70,6 +71,10 @@ int RunWindowed(const ProgramOptions& options) {
   Vibration* vibration = engine.GetModule<Vibration>();
   if (vibration) vibration->SetRumbleOutput(&platform.Rumble());
   Input* input = engine.GetModule<Input>();
+
+  // The size the run starts with (a recording's start line); the platform queues later sizes as
+  // input events, which a recording keeps.
+  if (!Replaying(engine)) engine.SetScreenSize(platform.Viewport().size);
 
   int exitCode = kExitDone;
   bool screenshotDue = !options.screenshotFile.empty();
@@ -99,7 +104,7 @@ int RunWindowed(const ProgramOptions& options) {
     platform.NewFrame(replay ? nullptr : input);
     if (platform.CloseRequested()) break;
     const Rect viewport = platform.Viewport();
-    if (!replay) engine.SetScreenSize(viewport.size);
+    if (!replay && !input) engine.SetScreenSize(viewport.size);
     drawing.SetViewport(viewport, platform.DrawableSize());
     engine.Frame(realSeconds);
     if (const int code = RunStopped(engine, frame + 1); code >= 0) {

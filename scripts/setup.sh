@@ -8,7 +8,8 @@ shift || true
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev libbullet-dev
   libglm-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core fonts-league-spartan libstb-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libegl-mesa0)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libegl-mesa0
+  python3-xlib)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

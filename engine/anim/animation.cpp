@@ -24,7 +24,8 @@ std::shared_ptr<const AnimatorController> Animation::Load(Engine& engine, const 
     auto readFile = [data](const std::string& clipPath, std::string& clipError) { return data->ReadJson(clipPath, clipError); };
     entry.controller = AnimatorController::Read(*json, data->Directory() + "/" + path, readFile, entry.error);
   }
-  if (!entry.controller) Log::Error(entry.error);
+  // A caller that takes the error reports it (a scene that is refused says why); else it is logged here.
+  if (!entry.controller && !error) Log::Error(entry.error);
   if (error) *error = entry.error;
   auto controller = entry.controller;
   controllers.emplace(path, std::move(entry));

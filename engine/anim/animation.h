@@ -25,7 +25,8 @@ class Animation : public EngineModule {
   explicit Animation(LevelData* levels = nullptr) : levels(levels) {}
 
   // The controller in `path` (relative to the levels folder), read on first use and kept. A file
-  // that fails is logged once (file and place) and yields null every time.
+  // that fails yields null every time; its error (file and place) goes to `error` when given, and
+  // is logged otherwise, once.
   std::shared_ptr<const AnimatorController> Load(Engine& engine, const std::string& path, std::string* error = nullptr);
   // Puts a controller built elsewhere into the cache under `path` (tests, tools).
   void AddController(const std::string& path, std::shared_ptr<const AnimatorController> controller);

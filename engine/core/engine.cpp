@@ -54,10 +54,7 @@ void Engine::Frame(float realSeconds) {
     if (!EnterScene(index, error)) {
       // A broken scene never ends the game once one is running: the player stays where they are.
       lastLoadError = error;
-      const bool running = activeScene->BuildIndex() >= 0;
-      Log::Error(error + (running ? "\n(scene " + std::to_string(index) + " is not entered; staying in scene " +
-                                        std::to_string(activeScene->BuildIndex()) + ")"
-                                  : std::string()));
+      ReportLoadError(index, error);
     }
   }
 
@@ -157,18 +154,45 @@ bool Engine::LoadSceneNow(int buildIndex, std::string& error) {
   return EnterScene(buildIndex, error);
 }
 
-bool Engine::EnterScene(int buildIndex, std::string& error) {
+std::unique_ptr<Scene> Engine::BuildStaging(int buildIndex, std::string& error) {
   const int count = SceneCount();
   if (buildIndex < 0 || buildIndex >= count) {
     error = "there is no scene with build index " + std::to_string(buildIndex) + " (the build has " +
             std::to_string(count) + (count == 1 ? " scene)" : " scenes)");
-    return false;
+    return nullptr;
   }
   auto staging = std::make_unique<Scene>(*this, buildIndex, sceneSource->SceneName(buildIndex));
-  if (!sceneSource->BuildScene(buildIndex, *staging, error)) return false;
+  if (!sceneSource->BuildScene(buildIndex, *staging, error)) return nullptr;
   for (auto& m : modules) {
-    if (!m->PrepareScene(*this, *staging, error)) return false;
+    if (!m->PrepareScene(*this, *staging, error)) return nullptr;
   }
+  return staging;
+}
+
+bool Engine::CheckScene(int buildIndex) {
+  std::string error;
+  if (BuildStaging(buildIndex, error)) return true;
+  ReportLoadError(buildIndex, error);
+  return false;
+}
+
+void Engine::ReportLoadError(int buildIndex, const std::string& error) {
+  const bool running = activeScene->BuildIndex() >= 0;
+  const std::string staying = running ? "staying in scene " + std::to_string(activeScene->BuildIndex()) : std::string();
+  std::string& reported = reportedLoadErrors[buildIndex];
+  if (reported == error) {
+    // A retry of a scene whose level data has not changed: the error above still holds.
+    Log::Error("scene " + std::to_string(buildIndex) + " is still not entered (the same error as before)" +
+               (running ? "; " + staying : std::string()));
+    return;
+  }
+  reported = error;
+  Log::Error(error + (running ? "\n(scene " + std::to_string(buildIndex) + " is not entered; " + staying + ")" : std::string()));
+}
+
+bool Engine::EnterScene(int buildIndex, std::string& error) {
+  auto staging = BuildStaging(buildIndex, error);
+  if (!staging) return false;
 
   MovePersistentObjects();
   // Objects queued for destruction in the old scene go with it.

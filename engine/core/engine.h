@@ -3,6 +3,7 @@
 // Engine::Frame runs one frame in the fixed order documented in docs/ARCHITECTURE.md.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ class Engine {
   // Returns false with the error; the current scene stays.
   bool LoadSceneNow(int buildIndex, std::string& error);
   int PendingSceneLoad() const { return pendingLoad; }
+  // Builds a scene as a load would, without entering it: false when it could not be entered, its
+  // error reported as a failed load reports it (once while it stays the same).
+  bool CheckScene(int buildIndex);
   Scene& ActiveScene() { return *activeScene; }
   const Scene& ActiveScene() const { return *activeScene; }
   int ActiveSceneIndex() const { return activeScene->BuildIndex(); }
@@ -138,6 +142,10 @@ class Engine {
 
   void AdvanceTime(float realSeconds);
   bool EnterScene(int buildIndex, std::string& error);
+  // A scene built and prepared by every module, ready to enter; null with the error.
+  std::unique_ptr<Scene> BuildStaging(int buildIndex, std::string& error);
+  // Logs why a scene cannot be entered; the same error for the same scene again gets one short line.
+  void ReportLoadError(int buildIndex, const std::string& error);
   void CallStart();
   void RunPhysicsSteps();
   template <class Call>
@@ -159,6 +167,7 @@ class Engine {
   std::vector<Ref<GameObject>> persistQueue;
   int pendingLoad = -1;
   std::string lastLoadError;
+  std::map<int, std::string> reportedLoadErrors;  // by build index
   float fixedAccumulator = 0;
   int targetFrameRate = -1;
   Vec2 screenSize{1080, 1920};

@@ -21,4 +21,8 @@ int OpenRegularFile(const std::string& path, int flags, std::string& error, bool
 bool ReadRegularFile(const std::string& path, std::string& contents, std::string& error, bool* missing = nullptr,
                      size_t limit = kMaxReadBytes);
 
+// What tells one version of a file from another without reading it: device, inode, size and
+// modification time ("missing" when nothing is there). A file rewritten or replaced gets a new one.
+std::string FileIdentity(const std::string& path);
+
 }  // namespace dash

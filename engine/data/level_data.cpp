@@ -424,10 +424,18 @@ const json* LevelData::ReadJson(const std::string& relativePath, std::string& er
     return nullptr;
   }
   const std::string full = directory + "/" + relativePath;
+  const std::string identity = FileIdentity(full);
+  if (auto failed = failures.find(relativePath); failed != failures.end() && failed->second.identity == identity) {
+    error = failed->second.error;
+    return nullptr;
+  }
   std::string text;
-  if (!ReadRegularFile(full, text, error)) return nullptr;
   json parsed;
-  if (!ParseJsonText(text, full, parsed, error)) return nullptr;
+  if (!ReadRegularFile(full, text, error) || !ParseJsonText(text, full, parsed, error)) {
+    failures[relativePath] = Failure{identity, error};
+    return nullptr;
+  }
+  failures.erase(relativePath);
   return &files.emplace(relativePath, std::move(parsed)).first->second;
 }
 
@@ -435,6 +443,7 @@ bool LevelData::Open(const std::string& dir, std::string& error) {
   directory = dir;
   scenes.clear();
   files.clear();
+  failures.clear();
   const json* build = ReadJson("build.json", error);
   if (!build) return false;
   const std::string where = directory + "/build.json";

@@ -47,13 +47,20 @@ class LevelData : public SceneSource {
   GameObject* InstantiatePrefab(Engine& engine, const std::string& relativePath, Transform* parent,
                                 std::string& error);
 
-  // Reads and parses a JSON file (comments allowed), kept for later calls.
+  // Reads and parses a JSON file (comments allowed), kept for later calls. A file that cannot be
+  // read or parsed is remembered with its identity: asked for again unchanged, it gives the same
+  // error without being read again; changed on disk, it is read anew.
   const nlohmann::json* ReadJson(const std::string& relativePath, std::string& error);
 
  private:
   std::string directory;
   std::vector<std::string> scenes;
   std::map<std::string, nlohmann::json> files;
+  struct Failure {
+    std::string identity;  // FileIdentity when it failed
+    std::string error;
+  };
+  std::map<std::string, Failure> failures;
 };
 
 }  // namespace dash

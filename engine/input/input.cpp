@@ -85,6 +85,10 @@ InputFeeder& Input::AddFeeder(std::unique_ptr<InputFeeder> feeder) {
 
 void Input::Reset() {
   queue.clear();
+  ForgetHeld();
+}
+
+void Input::ForgetHeld() {
   touches.clear();
   mouseHeld = {};
   mouseDown = {};
@@ -119,6 +123,12 @@ void Input::BeginFrame() {
 
 bool Input::Apply(const InputEvent& e) {
   switch (e.type) {
+    case InputEvent::Type::Resize:
+      SetScreenSize(e.position);
+      return true;
+    case InputEvent::Type::FocusLost:
+      ForgetHeld();
+      return true;
     case InputEvent::Type::KeyDown:
     case InputEvent::Type::KeyUp: {
       if (e.key < 0 || e.key >= static_cast<int>(keys.size())) return true;

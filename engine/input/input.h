@@ -72,7 +72,8 @@ class Input : public EngineModule {
   }
   // Hears every event that is queued (the recorder of --record); null to stop.
   void SetQueueListener(std::function<void(const InputEvent&)> listener) { queueListener = std::move(listener); }
-  // Forgets every held finger, button and key (focus lost) and drops queued events.
+  // Forgets every held finger, button and key and drops queued events at once (a window's focus
+  // loss comes as a FocusLost event instead, in its place in the queue, so that it is recorded).
   void Reset();
 
   // --- the frame's state -------------------------------------------------------------------
@@ -111,6 +112,7 @@ class Input : public EngineModule {
   enum KeyBits : uint8_t { kHeld = 1, kDown = 2, kUp = 4 };
 
   void BeginFrame();
+  void ForgetHeld();
   // Applies one event; false when it has to wait for the next sample.
   bool Apply(const InputEvent& event);
   bool ApplyTouch(InputEvent::Type type, int fingerId, Vec2 position);

@@ -15,7 +15,10 @@ enum class PointerSource : uint8_t {
 };
 
 struct InputEvent {
-  enum class Type : uint8_t { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp };
+  // Resize: the screen became `position` pixels (x wide, y high). FocusLost: the window lost the
+  // focus, so every held finger, button and key is forgotten (their releases will never come).
+  // Both are input like any other, so that a recorded run replays them at the same moment.
+  enum class Type : uint8_t { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, Resize, FocusLost };
 
   Type type = Type::PointerMove;
   PointerSource source = PointerSource::Mouse;

@@ -39,11 +39,14 @@ std::string EventFromJson(const json& v, InputEvent& e) {
   if (!Finite(v[3]) || !Finite(v[4])) return "the event's x and y are numbers";
   const int64_t type = v[0].get<int64_t>(), source = v[1].get<int64_t>();
   const int64_t pointer = v[2].get<int64_t>(), key = v[5].get<int64_t>();
-  if (type < 0 || type > static_cast<int>(InputEvent::Type::KeyUp)) return "unknown event type " + v[0].dump();
+  if (type < 0 || type > static_cast<int>(InputEvent::Type::FocusLost)) return "unknown event type " + v[0].dump();
   if (source < 0 || source > static_cast<int>(PointerSource::Mouse)) return "unknown pointer source " + v[1].dump();
   if (pointer < -1 || pointer > 1000000 || key < -1 || key > 1000000) return "pointer or key out of range";
   const double x = v[3].get<double>(), y = v[4].get<double>();
   if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6) return "the event's position is off any screen";
+  if (type == static_cast<int>(InputEvent::Type::Resize) && (x < 1 || y < 1 || x > 65536 || y > 65536)) {
+    return "a resize is to a screen of 1 to 65536 pixels each way";
+  }
   e = InputEvent{};
   e.type = static_cast<InputEvent::Type>(type);
   e.source = static_cast<PointerSource>(source);

@@ -11,6 +11,21 @@
 #include "engine/render/canvas_viewport.h"
 
 namespace dash {
+namespace {
+
+// A frame that takes longer than this to draw is not waited for any further.
+constexpr GLuint64 kPresentWaitNanoseconds = 1'000'000'000;
+
+// Mesa's software rasterisers name themselves in the renderer string.
+bool IsSoftwareRenderer(const GLubyte* renderer) {
+  const std::string name = renderer ? reinterpret_cast<const char*>(renderer) : "";
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (name.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 bool Platform::Init(const WindowSettings& settings, std::string& error) {
   // One pointer stream: SDL would otherwise make mouse events from touches and the reverse.
@@ -44,6 +59,15 @@ bool Platform::Init(const WindowSettings& settings, std::string& error) {
   }
   int buffers = 0, got = 0;
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
+  if (settings.samplesOnlyInHardware && buffers > 0 && got > 1 && IsSoftwareRenderer(glGetString(GL_RENDERER))) {
+    Log::Info("a software renderer: drawing without multisampling to keep the frame rate (--msaa 4 asks for it)");
+    if (!CreateWindowAndContext(settings, 0, error)) {
+      Shutdown();
+      return false;
+    }
+    buffers = got = 0;
+  }
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
   samples = buffers > 0 && got > 1 ? got : 1;
   if (samples > 1) glEnable(GL_MULTISAMPLE);
@@ -158,8 +182,10 @@ void Platform::NewFrame(Input* input) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) {
-          // Releases we will never hear of: forget what is held.
-          input->Reset();
+          // Releases we will never hear of: forget what is held (as an event, so that it is recorded).
+          InputEvent lost;
+          lost.type = InputEvent::Type::FocusLost;
+          input->Queue(lost);
           translator.Reset();
         }
         continue;
@@ -194,10 +220,29 @@ void Platform::NewFrame(Input* input) {
     if (translated.source == PointerSource::Touch && !input->TouchScreen()) input->SetTouchScreen(true);
     input->Queue(translated);
   }
+  // A new size is input too, so that a recording keeps it and a replay meets it at the same frame.
+  if (input && Viewport().size != input->ScreenSize()) {
+    InputEvent resized;
+    resized.type = InputEvent::Type::Resize;
+    resized.position = Viewport().size;
+    input->Queue(resized);
+  }
 }
 
 void Platform::Present() {
-  if (window) SDL_GL_SwapWindow(window);
+  if (!window) return;
+  SDL_GL_SwapWindow(window);
+  // The software renderer bins each frame's triangles into memory of its own and draws them on
+  // its threads later; a swap that does not wait (the offscreen driver's) lets the game queue
+  // frame after frame of binned triangles while the threads fall behind. Waiting for the frame
+  // before this one keeps at most one frame queued behind the one being drawn, as a display's
+  // double-buffered swap would, and still lets the next frame's game work overlap the drawing.
+  GLsync presented = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (previousFrame) {
+    glClientWaitSync(static_cast<GLsync>(previousFrame), GL_SYNC_FLUSH_COMMANDS_BIT, kPresentWaitNanoseconds);
+    glDeleteSync(static_cast<GLsync>(previousFrame));
+  }
+  previousFrame = presented;
 }
 
 Vec2 Platform::DrawableSize() const {
@@ -215,6 +260,10 @@ void Platform::Shutdown() {
   if (rumble.Controller()) {
     SDL_GameControllerClose(rumble.Controller());
     rumble.SetController(nullptr);
+  }
+  if (previousFrame) {
+    glDeleteSync(static_cast<GLsync>(previousFrame));
+    previousFrame = nullptr;
   }
   if (context) {
     SDL_GL_DeleteContext(context);

@@ -31,6 +31,9 @@ struct WindowSettings {
   int height = 960;
   bool fullscreen = false;
   int samples = 4;  // multisampling asked for (0 or 1: none)
+  // A software renderer shades every sample, which halves its frame rate: unless the samples were
+  // asked for explicitly, it draws without multisampling.
+  bool samplesOnlyInHardware = false;
 };
 
 class Platform {
@@ -42,9 +45,11 @@ class Platform {
 
   // Opens the window and makes its GL context current. False with the reason in `error`.
   bool Init(const WindowSettings& settings, std::string& error);
-  // Pumps the events of the frame into `input` (may be null); records a close request.
+  // Pumps the events of the frame into `input` (may be null); records a close request. A focus
+  // loss, and a portrait viewport of another size than the input's screen, are queued as events.
   void NewFrame(Input* input);
-  // Shows the frame drawn into the back buffer.
+  // Shows the frame drawn into the back buffer, then waits until the driver has drawn the frame
+  // before it (at most one frame queued behind the one being drawn).
   void Present();
   void Shutdown();
 
@@ -67,6 +72,7 @@ class Platform {
 
   SDL_Window* window = nullptr;
   void* context = nullptr;  // SDL_GLContext
+  void* previousFrame = nullptr;  // GLsync: the fence after the last frame presented
   bool sdlStarted = false;
   bool closeRequested = false;
   int samples = 1;

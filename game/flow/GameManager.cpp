@@ -132,7 +132,10 @@ void GameManager::OnMiniGameStarted(int miniGameIndex) {
       {.guard = this});
   MiniGameBase* info = currentMiniGameInfo.Get();
   if (Globals::CurrentMiniGame == Kind::swingChase) {
-    if (Rigidbody* body = PlayerBody()) body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+    if (Rigidbody* body = PlayerBody()) {
+      constraintsBeforeChase = body->constraints;
+      body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+    }
     if (info) info->Initialize(false);
   } else if (Globals::CurrentMiniGame == Kind::ramp) {
     if (Rigidbody* body = PlayerBody()) body->SetKinematic(true);
@@ -206,6 +209,10 @@ void GameManager::SwingChaseEnd() {
   if (Rigidbody* body = PlayerBody()) {
     body->SetUseGravity(false);
     body->SetKinematic(true);
+    // The flight off the last ring leaves the body unconstrained and perhaps turning: it runs on
+    // upright and still, as it came.
+    body->SetConstraints(constraintsBeforeChase);
+    body->SetAngularVelocity({0, 0, 0});
   }
   ShowPerfectPanel();
   if (MiniGameBase* info = currentMiniGameInfo.Get()) info->Finish();

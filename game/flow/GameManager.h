@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/data/registry.h"
+#include "engine/physics/rigidbody_constraints.h"
 #include "engine/sched/routine.h"
 #include "game/flow/Globals.h"
 
@@ -59,6 +60,11 @@ class GameManager : public Component {
   void MovePlayerToward(const Ref<Transform>& point, float rate);
   void SwingChaseEnd();
   Rigidbody* PlayerBody() const;
+
+  // The runner's body constraints before the swing chase froze its height (and its behaviour then
+  // cleared them all); the chase's end puts them back, or the body would leave the chase free to
+  // tip over.
+  RigidbodyConstraints constraintsBeforeChase = RigidbodyConstraints::FreezeRotation;
 };
 
 }  // namespace dash

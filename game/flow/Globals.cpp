@@ -71,14 +71,16 @@ void Globals::ResetToProcessStart() {
   hasCheckedSavedLevelLogic = false;
 }
 
-int Globals::GetRandomLevel() {
+int Globals::GetRandomLevel() { return GetLevelAfter(Engine::Current()->ActiveSceneIndex()); }
+
+int Globals::GetLevelAfter(int sceneIndex) {
   Engine& engine = *Engine::Current();
   Settings* settings = engine.GetModule<Settings>();
   auto save = [settings](std::string_view key, int value) {
     if (settings) settings->SetInt(key, value);
   };
   if (!StartLoadingRandomLevels) {
-    LevelToLoad = engine.ActiveSceneIndex() + 1;
+    LevelToLoad = sceneIndex + 1;
     if (LevelToLoad <= TotalLevels) {
       save("lastLevel", LevelToLoad);
       return LevelToLoad;

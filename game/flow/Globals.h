@@ -60,6 +60,9 @@ class Globals {
 
   // The scene index to load next; writes the progression keys of the settings store.
   static int GetRandomLevel();
+  // The same choice made as if the level being played were scene `sceneIndex` (a level that
+  // cannot be entered is passed over this way).
+  static int GetLevelAfter(int sceneIndex);
   // Plays the failure vibration once, whatever the vibration toggle says.
   static void Vibrate();
   // The level number shown to the player.

@@ -15,7 +15,6 @@
 
 namespace dash {
 
-class Animator;
 class HingeJointUnit;
 class Image;
 class Rigidbody;
@@ -56,14 +55,10 @@ class SwingChaseGameManager : public MiniGameBase {
   static float ForwardVignetteAlpha(bool held, float spinX, float maxAchieved);
 
  private:
+  friend struct SwingControls;  // the slider handlers shared with the swing
   Routine SwingPhysicsBehaviour();
   Routine LerpPlayerRotationToHangingPose(Ref<Transform> target);
-  Routine DelayedSliderDragRealeasedCheck();
   void SwingReleasedBehaviour();
-  void SetBool(const char* name, bool value) const;
-  void SetTrigger(const char* name) const;
-  Animator* PlayerAnimator() const;
-  void ShowSlider(bool shown) const;
 };
 
 }  // namespace dash

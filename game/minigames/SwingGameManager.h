@@ -55,13 +55,10 @@ class SwingGameManager : public Component {
   void ToggleHingeJointsCollider(bool flag);
 
  private:
+  friend struct SwingControls;  // the slider handlers shared with the swing chase
   Routine SwingPhysicsBehaviour();
   Routine LerpPlayerRotationToHangingPose();
-  Routine DelayedSliderDragRealeasedCheck();
   void SwingReleasedBehaviour();
-  void SetBool(const char* name, bool value) const;
-  void SetTrigger(const char* name) const;
-  void ShowSlider(bool shown) const;
   void UpdateVignette(float maxAngularVelocityAchieved);
 };
 

@@ -200,7 +200,8 @@ TEST_F(ControllerFiles, AnimatorLoadsItsControllerAndClipFiles) {
 }
 
 // A scene is not entered with a controller that cannot be read: it would start with animators that
-// never move. Every controller it names is read before it is entered, and a broken one once.
+// never move. Every controller it names is read before it is entered, a broken one once, and its
+// error is logged once.
 TEST_F(ControllerFiles, BrokenControllerKeepsTheSceneOut) {
   for (const char* broken : {"anim/broken.json", "anim/missing.json"}) {
     Write("build.json", R"({"scenes": ["scenes/one.json"]})");
@@ -218,7 +219,10 @@ TEST_F(ControllerFiles, BrokenControllerKeepsTheSceneOut) {
     EXPECT_NE(error.find(broken), std::string::npos) << error;
     EXPECT_EQ(engine.FindByName("B"), nullptr);
     EXPECT_FALSE(engine.LoadSceneNow(0, error));  // the failure is kept, not read again
-    EXPECT_EQ(ErrorsMentioning(broken), 1);
+    EXPECT_EQ(ErrorsMentioning(broken), 0) << "the caller that takes the error reports it";
+    engine.LoadScene(0);
+    Step();
+    EXPECT_EQ(ErrorsMentioning(broken), 1) << "a load in the frame logs it once, not the controller's reader too";
   }
 }
 

@@ -43,11 +43,13 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(o.height, 1280);
   EXPECT_FALSE(o.fps);
   EXPECT_EQ(o.msaa, 4);
+  EXPECT_FALSE(o.msaaGiven);  // a software renderer may then draw without
 
   ProgramOptions windowed;
   ASSERT_TRUE(ParseOptions(Split("--fps --msaa 0"), windowed, error)) << error;
   EXPECT_TRUE(windowed.fps);
   EXPECT_EQ(windowed.msaa, 0);
+  EXPECT_TRUE(windowed.msaaGiven);
 }
 
 TEST(Options, BadUsageSaysWhatIsWrong) {

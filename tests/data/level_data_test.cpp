@@ -2,6 +2,10 @@
 // and a table of broken files with the message each must give.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -288,6 +292,50 @@ TEST_F(LevelDataTest, ABrokenSceneIsNotEnteredAndTheCurrentOneGoesOn) {
   EXPECT_EQ(engine.ActiveSceneIndex(), 0);
   EXPECT_NE(engine.FindByName("Stay"), nullptr);
   EXPECT_NE(engine.LastLoadError().find("bad.json: objects[0].components[0].count"), std::string::npos);
+}
+
+// A player who taps "next" again and again on a broken level must not read the file again and
+// again nor flood the log: the failure is kept for the file as it is on disk, reported in full
+// once, and each retry says in one line that it still holds. Rewritten, the file is read anew.
+TEST_F(LevelDataTest, AFailedFileIsRememberedUntilItChanges) {
+  Write("build.json", R"({"scenes": ["good.json", "bad.json"]})");
+  Write("good.json", R"({"objects": [{"name": "Stay"}]})");
+  Write("bad.json", R"({"objects": [{"name": "Late",]})");
+  std::string error;
+  ASSERT_TRUE(Load(error)) << error;
+  std::vector<std::string> logged;
+  Log::SetEcho(false);
+  Log::SetObserver([&](LogLevel, std::string_view text) { logged.emplace_back(text); });
+  auto mentioning = [&](std::string_view text) {
+    return std::count_if(logged.begin(), logged.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  for (int retry = 0; retry < 3; ++retry) {
+    engine.LoadScene(1);
+    Step();
+  }
+  EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+  EXPECT_EQ(mentioning("bad.json: line 1"), 1);
+  EXPECT_EQ(mentioning("scene 1 is still not entered (the same error as before); staying in scene 0"), 2);
+
+  // The same size and time on the same file: it is taken as unchanged, and not read again.
+  const std::string bad = (TempDir() / "bad.json").string();
+  struct stat before {};
+  ASSERT_EQ(::stat(bad.c_str(), &before), 0);
+  Write("bad.json", R"({"objects": [{"name": "Late"}]})");
+  struct timespec keep[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, bad.c_str(), keep, 0), 0);
+  engine.LoadScene(1);
+  Step();
+  EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+
+  // Changed on disk: read anew, and entered.
+  Write("bad.json", R"({"objects": [{"name": "Late"}]} )");
+  engine.LoadScene(1);
+  Step();
+  Log::SetObserver(nullptr);
+  Log::SetEcho(true);
+  EXPECT_EQ(engine.ActiveSceneIndex(), 1);
+  EXPECT_NE(engine.FindByName("Late"), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$bin" --headless --autoplay --seed 11 --data-dir "$tmp/data" --seconds 400 --trace "$tmp/trace.jsonl" 2>/dev/null \
+"$bin" --headless --autoplay --seed 11 --data-dir "$tmp/data" --seconds 1500 --trace "$tmp/trace.jsonl" 2>/dev/null \
   || fail "the autoplayed run exited $?"
 for i in 0 1 2 3 4 5 6 7 8 9; do
   grep -q "\"kind\":\"scene\",\"index\":$i," "$tmp/trace.jsonl" || fail "scene $i was never played"

@@ -38,11 +38,11 @@ huge_layer() { edit_expr "$lv/$l1" '"name": "Start",' "'\"name\": \"Start\", \"l
 l1=scenes/level01.json
 # name | set-up (run with $lv, $dd, $w set) | extra arguments | exit | message (grep -E)
 rows=(
-  "number beyond a double|edit \$lv/$l1 '[0, 0, 30]' '[0, 0, 1e999]'||3|level01.json: line 21, column [0-9]+: number overflow parsing '1e999'"
+  "number beyond a double|edit \$lv/$l1 '[0, 0, 30]' '[0, 0, 1e999]'||3|level01.json: line 18, column [0-9]+: number overflow parsing '1e999'"
   "number beyond a double, later scene, progress saved|edit \$lv/scenes/level02.json '[0, 0, 0]' '[0, 0, -1e400]'; echo '{\"lastLevel\": 1}' >\$dd/settings.json||0|level02.json: line [0-9]+, column [0-9]+: number overflow.*scene 1 is not entered; staying in scene 0"
   "parse error keeps its reason|edit \$lv/$l1 '\"objects\": [' '\"objects\": [,'||3|level01.json: line 4, column 15: syntax error while parsing value - unexpected ','"
   "objects nested too deep|deep_objects||3|level01.json: line 1, column 321: nested deeper than 64 levels"
-  "lists nested too deep|deep_lists||3|level01.json: line 21, column [0-9]+: nested deeper than 64 levels"
+  "lists nested too deep|deep_lists||3|level01.json: line 18, column [0-9]+: nested deeper than 64 levels"
   "particle count near 2^31|edit \$lv/prefabs/confetti.json '\"burstCount\": 80' '\"burstCount\": 2147483000'||3|confetti.json: components\[0\].burstCount: the value 2.14748e\+09 is outside the range 0 to 10000"
   "speed beyond a float|edit \$lv/prefabs/runner.json '\"moveSpeed\": 1' '\"moveSpeed\": 1e39'||3|runner.json: components\[5\].moveSpeed: the number 1e\+39 is out of range"
   "integer beyond 32 bits|edit \$lv/$l1 '\"name\": \"Start\",' '\"name\": \"Start\", \"layer\": 18446744073709551615,'||3|level01.json: objects\[5\].layer: integer 18446744073709551615 is out of range"
@@ -62,6 +62,7 @@ rows=(
   "script with a huge word|long_word >\$w/script|--script \$w/script|2|script:1: \"x+\.\.\.\" \(1000000 characters\) is not a time"
   "replay that is a folder|mkdir \$w/rec|--replay \$w/rec|2|rec: not a regular file \(a folder\)"
   "replay with a bad frame|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[9, 0, 0, 1, 1, -1]]]\\n[0.016]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: unknown event type 9"
+  "replay with a resize to nothing|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[6, 1, 0, 0, 0, -1]]]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: a resize is to a screen of 1 to 65536 pixels each way"
   "replay with another run's input|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n' >\$w/rec|--replay \$w/rec --autoplay|2|--replay takes its input, seed and start scene from the recording; leave out --autoplay"
   "recording into a FIFO|mkfifo \$w/rec|--record \$w/rec|2|--record: .*rec: not a regular file \(a FIFO\)"
   "settings that are a FIFO|mkfifo \$dd/settings.json||0|settings.json: not a regular file \(a FIFO\); starting from defaults"
@@ -86,6 +87,16 @@ for row in "${rows[@]}"; do
   size=$(wc -c <"$w/stderr")
   [ "$size" -lt 8192 ] || fail "$name: $size bytes of messages"
 done
+
+# A broken controller is reported once, not by its reader and again by the refused scene.
+w="$work/once"
+rm -rf "$w"
+mkdir -p "$w/data"
+cp -r "$source_dir/levels" "$w/levels"
+edit "$w/levels/anim/runner.json" '"states"' '"stats"'
+timeout 30 "$game" --headless --levels "$w/levels" --data-dir "$w/data" --frames 30 >/dev/null 2>"$w/stderr"
+count=$(grep -c 'stats: unknown key' "$w/stderr")
+[ "$count" -eq 1 ] || fail "a broken controller is reported $count times"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "bad input: all ${#rows[@]} rows behave"

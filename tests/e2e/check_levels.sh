@@ -2,7 +2,8 @@
 # The level checker: the game's own levels/ are clean (exit 0); a broken copy of them in the temp
 # folder is not (exit 3), and every fault is named with its file and place: a dangling reference in
 # two scenes (the loader's errors of every scene, not only the first), a course whose ground stops
-# short of the finish, a rock wall without its respawn point, and, where the build has the
+# short of the finish, a rock wall without its respawn point, a swing chase whose trigger starts no
+# state of the runner's controller, and, where the build has the
 # timing-arrow view, a view whose zones leave the bottom of the swing uncovered.
 set -u
 bin=$1
@@ -41,7 +42,15 @@ cat >"$levels/scenes/broken_sections.json" <<JSON
   {"name": "RockWall", "components": [{"type": "RockClimbGameManager", "EndPosition": "@RockWall"}]}$gate
 ]}
 JSON
-sed -i 's|"scenes/level10.json"|"scenes/level10.json", "scenes/broken_course.json", "scenes/broken_sections.json"|' "$levels/build.json"
+# A swing chase whose trigger starts nothing in the runner's controller.
+cat >"$levels/scenes/broken_chase.json" <<'JSON'
+{"objects": [
+  {"prefab": "prefabs/runner.json"},
+  {"prefab": "prefabs/swing_chase.json",
+   "overrides": {"Controller": {"components": {"SwingChaseGameManager": {"AnimatorTriggerName": "noSuchJump"}}}}}
+]}
+JSON
+sed -i 's|"scenes/level10.json"|"scenes/level10.json", "scenes/broken_course.json", "scenes/broken_sections.json", "scenes/broken_chase.json"|' "$levels/build.json"
 
 "$bin" --check-levels "$levels" >"$tmp/out.txt" 2>"$tmp/summary.txt"
 code=$?
@@ -59,5 +68,7 @@ expect "$levels/scenes/broken_sections.json: RockWall: RockClimbGameManager.Resp
 if [ $has_winview = 1 ]; then
   expect "$levels/scenes/broken_sections.json: Gate: WinView.angleRanges: the zones end at 0.00 degrees but the arrow swings down to -44.00"
 fi
+
+expect "$levels/scenes/broken_chase.json: SwingChase/Controller: SwingChaseGameManager.AnimatorTriggerName: the runner's controller has no trigger \"noSuchJump\" that starts a state"
 
 echo "ok"

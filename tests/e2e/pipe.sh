@@ -11,7 +11,7 @@ export PYTHONPATH=$(dirname "${BASH_SOURCE[0]}")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 2 --seconds 82 --trace "$tmp/clear.jsonl" 2>/dev/null \
+"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 2 --seconds 140 --trace "$tmp/clear.jsonl" 2>/dev/null \
   || fail "the autoplayed run exited $?"
 python3 - "$tmp/clear.jsonl" <<'PY' || exit 1
 import sys, trace_lines

@@ -44,15 +44,9 @@ if ! command -v Xvfb >/dev/null; then
   echo "skipped: no Xvfb"
   exit 0
 fi
-# Xvfb picks a free display itself and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.err" &
-xvfb=$!
-for _ in $(seq 50); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.1
-done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.err")"
-display=:$(head -1 "$tmp/display")
+# shellcheck source=tests/e2e/xvfb.bash
+source "$src/tests/e2e/xvfb.bash"
+start_xvfb 1280x1024x24
 
 check x11 540 960 DISPLAY="$display" SDL_VIDEODRIVER=x11
 check offscreen 360 640 SDL_VIDEODRIVER=offscreen

@@ -56,7 +56,7 @@ record_and_replay misses --levels "$tmp/levels" --script "$tmp/misses.txt" --sec
 grep -q '"event":"LevelFail"' "$tmp/misses.first" || fail "the scripted run did not fall: $(cat "$tmp/misses.first")"
 [ "$(grep -c '"kind":"scene"' "$tmp/misses.first")" -ge 2 ] || fail "the scripted run did not retry"
 
-record_and_replay autoplay --autoplay --seconds 60
+record_and_replay autoplay --autoplay --seconds 130
 [ "$(grep -c '"kind":"scene"' "$tmp/autoplay.first")" -ge 3 ] || fail "the autoplayed run did not move on"
 
 # The saved settings of the recorded run are where the replay starts: a second recording made on
@@ -83,7 +83,7 @@ printf '0.5 tap 100 100\n1.0 drag 200 400 900 400 0.5\n' >"$tmp/short.txt"
 # (laid out unfitted, the window would show only the corner of the panel, dark there).
 if SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --levels "$tmp/levels" --replay "$tmp/short.rec" --trace "$tmp/short.window" \
      --screenshot "$tmp/short.png" --at 1.5 >/dev/null 2>"$tmp/short.err"; then
-  grep -v '"text":"OpenGL \|"text":"screenshot: ' "$tmp/short.window" | cmp -s "$tmp/short.first" - \
+  grep -v '"text":"OpenGL \|"text":"screenshot: \|"text":"a software renderer: ' "$tmp/short.window" | cmp -s "$tmp/short.first" - \
     || fail "the windowed replay differs: $(diff "$tmp/short.first" "$tmp/short.window" | head -5)"
   read -r _ _ _ r g b < <(python3 "$source_dir/tests/e2e/png_probe.py" "$tmp/short.png" 400 630)
   [ "$r" -gt 55 ] && [ "$b" -gt 85 ] \

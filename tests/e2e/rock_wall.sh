@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The rock wall end to end, headless. The built-in player clears both levels with the wall (scenes 7
 # and 8) by stopping the gate's arrow and tapping the lit holds up to the top: the trace names the
-# wall, then none, then the level's completion. Missing every move (--autoplay-miss 1) drops the
+# wall, then none, then the rest of the level's obstacles and its completion. Missing every move (--autoplay-miss 1) drops the
 # runner at the foot of the wall: it dies and is reset at the wall's respawn point in the same scene.
 set -u
 bin=$1
@@ -10,15 +10,17 @@ export PYTHONPATH=$(dirname "${BASH_SOURCE[0]}")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 7 --seconds 75 --trace "$tmp/clear.jsonl" 2>/dev/null \
+"$bin" --headless --autoplay --seed 1 --data-dir "$tmp/data" --scene 7 --seconds 180 --trace "$tmp/clear.jsonl" 2>/dev/null \
   || fail "the autoplayed run exited $?"
 python3 - "$tmp/clear.jsonl" <<'PY' || exit 1
 import sys, trace_lines
 lines = trace_lines.read(sys.argv[1])
 by_scene = trace_lines.by_scene(lines)
+after = {7: ["swingJump", "stairClimb", "sideWall"], 8: ["swingChase", "spiderWall", "boxJump"]}
 for index in (7, 8):
     seen = trace_lines.outline(by_scene.get(index, []))
-    if seen != ["minigame rockClimb", "minigame none", "complete"]:
+    wall = ["minigame rockClimb", "minigame none"]
+    if seen != wall + [f"minigame {k}" for kind in after[index] for k in (kind, "none")] + ["complete"]:
         sys.exit(f"FAIL: scene {index}: {seen}")
 errors = trace_lines.errors(lines)
 if errors:

@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 run() {  # run NAME SCENE MISS [more arguments]: a headless autoplayed run of scene SCENE
   local name=$1 scene=$2 miss=$3
   shift 3
-  "$bin" --headless --autoplay --autoplay-miss "$miss" --seed 1 --scene "$scene" --data-dir "$tmp/$name" --seconds 60 \
+  "$bin" --headless --autoplay --autoplay-miss "$miss" --seed 1 --scene "$scene" --data-dir "$tmp/$name" --seconds 100 \
     --trace "$tmp/$name.jsonl" "$@" 2>/dev/null || fail "$name: the run exited $?"
 }
 
@@ -34,7 +34,7 @@ json.dump(scene, open(path, "w"))
 PY
 
 # Cleared: the levels and the obstacles each holds, in course order.
-for level in "0 ramp boxJump" "1 ramp spiderWall boxJump" "4 stairClimb sideWall" "5 sideWall spiderWall" "6 boxJump stairClimb"; do
+for level in "0 ramp boxJump stairClimb" "1 ramp spiderWall boxJump sideWall" "4 stairClimb sideWall boxJump" "5 sideWall spiderWall swingJump boxJump" "6 boxJump stairClimb swingChase sideWall"; do
   set -- $level
   scene=$1
   shift

@@ -229,7 +229,8 @@ TEST_F(LevelControllerTest, LoadMiniGameBehaviourPerKind) {
 }
 
 // Ending a mini-game: the ordinary end pulls the runner to the end point and hides the controls;
-// the ramp finishes at once and runs on 3 s later; the swing chase finishes and grounds the runner.
+// the ramp finishes at once and runs on 3 s later; the swing chase finishes and grounds the runner,
+// its body constrained again as before the chase.
 struct MiniGameEndCase {
   Kind kind;
   bool finished;        // Finish(): controller deactivated
@@ -245,6 +246,8 @@ TEST_P(MiniGameEndTest, EndsAndRunsOn) {
   StartLevels(1, 0, {.miniGames = {c.kind}});
   Manager().StartGame();
   Step();
+  Body().SetConstraints(RigidbodyConstraints::FreezeRotation);
+  const RigidbodyConstraints constraintsAtStart = Body().constraints;
   Manager().OnMiniGameStarted(static_cast<int>(c.kind));
   Manager().LoadMiniGameBehaviour(static_cast<int>(c.kind));
   RunFor(2.1f);
@@ -267,6 +270,7 @@ TEST_P(MiniGameEndTest, EndsAndRunsOn) {
   EXPECT_EQ(game.GetGameObject().ActiveSelf(), !c.finished);
   EXPECT_EQ(Globals::CurrentMiniGame, c.noneAtOnce ? Kind::none : c.kind);
   if (c.kind == Kind::swingChase) {
+    EXPECT_EQ(Body().constraints, constraintsAtStart) << "the constraints from before the chase come back";
     EXPECT_TRUE(Body().IsKinematic());
     EXPECT_FALSE(Body().useGravity);
     EXPECT_TRUE(Near(Runner().GetTransform().Position(), {0, 0, 0}));

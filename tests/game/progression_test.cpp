@@ -99,6 +99,55 @@ INSTANTIATE_TEST_SUITE_P(
                         ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A level whose data is broken must not keep the player on the win panel: the choice passes over
+// it as if it had been played, saves the level entered, and says so in one line.
+struct PassOverCase {
+  const char* name;
+  int active;  // the level being won
+  int broken;  // its successor, whose data cannot be built
+  bool drawn;  // the choice goes on into the random phase
+};
+
+class PassOverTest : public FlowWorld, public ::testing::WithParamInterface<PassOverCase> {};
+
+TEST_P(PassOverTest, ABrokenNextLevelIsPassedOver) {
+  const PassOverCase& c = GetParam();
+  Install();
+  for (int i = 0; i < 10; ++i) {
+    if (i == c.broken) {
+      codeScenes.AddBroken("broken", "broken.json: line 1, column 2: syntax error");
+    } else {
+      AddLevel();
+    }
+  }
+  std::string error;
+  ASSERT_TRUE(engine.LoadSceneNow(c.active, error)) << error;
+  Step();
+  engine.FindObjectOfType<LevelLoader>()->LoadRandomLevel();
+  Step();
+
+  const int landed = engine.ActiveSceneIndex();
+  EXPECT_NE(landed, c.active);
+  EXPECT_NE(landed, c.broken);
+  EXPECT_EQ(Saved("lastLevel"), landed);
+  EXPECT_EQ(Globals::StartLoadingRandomLevels, c.drawn);
+  if (c.drawn) {
+    EXPECT_GE(landed, 1);
+    EXPECT_LE(landed, 8);
+  } else {
+    EXPECT_EQ(landed, c.broken + 1);
+  }
+  EXPECT_EQ(Errors("broken.json: line 1, column 2: syntax error"), 1);
+  EXPECT_EQ(Errors("LoadRandomLevel: scene " + std::to_string(c.broken) + " cannot be entered; going on to scene " +
+                   std::to_string(landed)),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PassOverTest,
+                         ::testing::Values(PassOverCase{"NextDesigned", 0, 1, false},
+                                           PassOverCase{"LastDesignedIntoTheDraws", 8, 9, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Scene 0 shows 1 and scene 9 shows 10 along the chain; the random phase shows the fake name
 // whatever scene is active, and so does a saved level number above the fake name.
 TEST_F(FlowWorld, DisplayedNumberFollowsChainOrFakeName) {

@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/log.h"
+#include "engine/data/registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
@@ -282,8 +283,13 @@ TEST_F(ChaseTest, ControlsComeUpOnePointEightSecondsAfterInitialize) {
 }
 
 TEST_F(ChaseTest, ReleasePutsTheSliderBackWithoutLosingTheThrow) {
+  // Bound as the chase's section binds it: each change of the value pushes the ring.
+  const OperationInfo* moved = Registry::Find("SwingChaseGameManager")->FindOperation("OnSwingSliderMoved");
+  ASSERT_NE(moved, nullptr);
+  slider->onValueChanged.Add(*manager, *moved);
   manager->CurrentlyGrabbedHingeRef = ringBody;
   slider->SetValue(1);
+  EXPECT_FLOAT_EQ(manager->CurrentSwingDirection.x, -1);
   manager->PerformSwing();
   ringBody->SetAngularVelocity({-3, 0, 0});
   Step();

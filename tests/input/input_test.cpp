@@ -190,6 +190,30 @@ TEST_F(InputWorld, MouseXIsReferencePixelsTimesATenth) {
   }
 }
 
+// The window's resize and focus loss come as events in the frame's order, as a replay gives them:
+// a focus loss forgets what is held, and what comes after it in the same frame still counts.
+TEST_F(InputWorld, ResizeAndFocusLossApplyInTheirOrder) {
+  InputEvent resize;
+  resize.type = InputEvent::Type::Resize;
+  resize.position = Vec2(432, 768);
+  InputEvent lost;
+  lost.type = InputEvent::Type::FocusLost;
+
+  input->KeyPress("space");
+  input->TouchDown(1, {10, 10});
+  Step();
+  ASSERT_TRUE(input->GetKey("space"));
+  input->Queue(resize);
+  input->Queue(lost);
+  input->TouchDown(2, {20, 20});
+  Step();
+  EXPECT_EQ(input->ScreenSize(), Vec2(432, 768));
+  EXPECT_FALSE(input->GetKey("space"));
+  ASSERT_EQ(input->TouchCount(), 1);
+  EXPECT_EQ(input->GetTouch(0).fingerId, 2);
+  EXPECT_EQ(input->GetTouch(0).phase, TouchPhase::Began);
+}
+
 TEST_F(InputWorld, ScreenSizeDefaultsToThePortraitReference) { EXPECT_EQ(input->ScreenSize(), Vec2(1080, 1920)); }
 
 }  // namespace

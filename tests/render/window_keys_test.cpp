@@ -1,6 +1,7 @@
 // The window's keys, pressed the way a player presses them: SDL key events pushed into SDL's real
 // event queue, pumped by the platform into Input, answered by WindowKeys. R reloads the level
-// without the failure path; Escape quits through the level loader.
+// without the failure path; Escape quits through the level loader. The window's resizes and focus
+// losses reach Input as events too, and so a recording keeps them.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -19,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recording.h"
 #include "engine/render/platform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Globals.h"
@@ -59,7 +61,6 @@ class WindowKeysTest : public ::testing::Test {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
       platform.NewFrame(engine.GetModule<Input>());
-      engine.SetScreenSize(platform.Viewport().size);
       engine.Frame(1.0f / 60);
     }
   }
@@ -118,6 +119,61 @@ TEST_F(WindowKeysTest, EscapeQuitsAndOtherKeysDoNot) {
   Frames(1);
   EXPECT_TRUE(engine.QuitRequested());
   EXPECT_FALSE(Globals::hasRespawned);
+}
+
+// A replay must reach the same trace, so what the window does to input is recorded at its frame:
+// a new size (here full screen, a landscape display) and a focus loss, which lets go of a held key.
+TEST_F(WindowKeysTest, ResizeAndFocusLossAreRecordedAtTheirFrame) {
+  Input& input = *engine.GetModule<Input>();
+  const std::string path = (dataDir / "window.rec").string();
+  auto owned = std::make_unique<InputRecorder>();
+  InputRecorder& recorder = *owned;
+  std::string error;
+  ASSERT_TRUE(recorder.Open(path, Recording{}, error)) << error;
+  input.AddFeeder(std::move(owned));
+  input.SetQueueListener([&recorder](const InputEvent& e) { recorder.Note(e); });
+
+  Frames(2);
+  EXPECT_EQ(engine.ScreenSize(), platform.Viewport().size) << "the first size arrives as an event";
+  const Vec2 portrait = engine.ScreenSize();
+  platform.SetFullscreen(true);
+  Frames(1);
+  const Vec2 resized = platform.Viewport().size;
+  if (resized == portrait) GTEST_SKIP() << "this display has the window's shape";
+  EXPECT_EQ(engine.ScreenSize(), resized);
+
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.keysym.sym = SDLK_SPACE;
+  press.key.state = SDL_PRESSED;
+  ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+  Frames(1);
+  ASSERT_TRUE(input.GetKey("space"));
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  lost.window.windowID = 1;
+  ASSERT_EQ(SDL_PushEvent(&lost), 1) << SDL_GetError();
+  Frames(1);
+  EXPECT_FALSE(input.GetKey("space"));
+  input.SetQueueListener(nullptr);
+
+  Recording recording;
+  ASSERT_TRUE(LoadRecording(path, recording, error)) << error;
+  ASSERT_EQ(recording.frames.size(), 5u);
+  auto has = [&](size_t frame, InputEvent::Type type) {
+    for (const InputEvent& e : recording.frames[frame].events) {
+      if (e.type == type) return &e;
+    }
+    return static_cast<const InputEvent*>(nullptr);
+  };
+  ASSERT_TRUE(has(0, InputEvent::Type::Resize));
+  EXPECT_EQ(has(0, InputEvent::Type::Resize)->position, portrait);
+  ASSERT_TRUE(has(2, InputEvent::Type::Resize));
+  EXPECT_EQ(has(2, InputEvent::Type::Resize)->position, resized);
+  EXPECT_TRUE(has(3, InputEvent::Type::KeyDown));
+  EXPECT_TRUE(has(4, InputEvent::Type::FocusLost));
+  EXPECT_FALSE(has(1, InputEvent::Type::Resize)) << "an unchanged size is no event";
 }
 
 }  // namespace

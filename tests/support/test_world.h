@@ -22,15 +22,28 @@ class CodeScenes : public SceneSource {
     scenes.emplace_back(std::move(name), std::move(builder));
     return static_cast<int>(scenes.size()) - 1;
   }
+  // A scene whose level data cannot be built: every load of it fails with `error`.
+  int AddBroken(std::string name, std::string error) {
+    const int index = Add(std::move(name), nullptr);
+    brokenErrors.resize(scenes.size());
+    brokenErrors.back() = std::move(error);
+    return index;
+  }
   int SceneCount() const override { return static_cast<int>(scenes.size()); }
   std::string SceneName(int index) const override { return scenes.at(static_cast<size_t>(index)).first; }
-  bool BuildScene(int index, Scene& scene, std::string&) override {
-    scenes.at(static_cast<size_t>(index)).second(scene);
+  bool BuildScene(int index, Scene& scene, std::string& error) override {
+    const auto& [name, builder] = scenes.at(static_cast<size_t>(index));
+    if (!builder) {
+      error = brokenErrors.at(static_cast<size_t>(index));
+      return false;
+    }
+    builder(scene);
     return true;
   }
 
  private:
   std::vector<std::pair<std::string, Builder>> scenes;
+  std::vector<std::string> brokenErrors;  // by index, for the broken ones
 };
 
 class TestWorld : public ::testing::Test {
