@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the benchmark level: a scene shaped like a typical engine comparison.
 
-N static boxes in rows (the course), M dynamic crates above them, an 11-bone ragdoll joined in a
-chain, 20 trigger volumes crossed by a kinematic runner, and 100 objects with per-frame logic. The
+N static boxes in rows (the course), M dynamic crates above them (props: they fall asleep below
+the physics library's own speeds, 0.8 m/s and 1 rad/s, as the peer's bodies do), an 11-bone
+ragdoll joined in a chain (the game's gentle sleeping speeds), 20 trigger volumes crossed by a kinematic runner, and 100 objects with per-frame logic. The
 layout is the one the peer scene in shared/peer/godot-level builds, so the two run the same scene.
 
     bench/make_level.py [--statics N] [--bodies M] [--out DIR]
@@ -30,7 +31,8 @@ def level(statics, bodies):
         j = i % 30
         objects.append({"name": f"Crate{i}",
                         "position": vec((j % 5) - 2.0, 1.0 + (j % 3) + 3.0 * (i // 30), j * 2.0),
-                        "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "Rigidbody"}]})
+                        "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
+                                       {"type": "Rigidbody", "sleepVelocity": 0.8, "sleepAngularVelocity": 1}]})
     for i in range(11):
         components = [{"type": "CapsuleCollider", "radius": 0.1, "height": 0.5},
                       {"type": "Rigidbody", "drag": 0.05, "angularDrag": 0.85}]

@@ -20,26 +20,17 @@ uint32_t IdOf(const std::type_info& type) {
 }
 
 namespace {
-std::vector<uint16_t>& Lacking() {
-  static std::vector<uint16_t> bits;  // by class number: bit per hook the class leaves to the base
-  return bits;
-}
 uint32_t marks = 0;
 }  // namespace
 
 void MarkWithoutHook(uint32_t id, Hook hook) {
   if (id == 0) return;
-  std::vector<uint16_t>& bits = Lacking();
+  std::vector<uint16_t>& bits = lackingHooks;
   if (bits.size() <= id) bits.resize(id + 1, 0);
   const auto bit = static_cast<uint16_t>(1u << hook);
   if (bits[id] & bit) return;
   bits[id] |= bit;
   ++marks;
-}
-
-bool LacksHook(uint32_t id, Hook hook) {
-  const std::vector<uint16_t>& bits = Lacking();
-  return id < bits.size() && (bits[id] & (1u << hook));
 }
 
 uint32_t HookMarks() { return marks; }
@@ -74,13 +65,11 @@ void Component::SetEnabled(bool value) {
   SyncLiveState();
 }
 
-bool Component::IsActiveAndEnabled() const { return live; }
-
 void Component::SyncLiveState() {
   const bool shouldBeLive = enabled && awoken && !destroyed && gameObject->ActiveInHierarchy() &&
                             gameObject->GetScene().IsLive();
   if (shouldBeLive == live) return;
-  live = shouldBeLive;
+  SetLive(shouldBeLive);
   if (live) {
     OnEnable();
   } else {

@@ -33,7 +33,10 @@ class Component : public Tracked {
   bool Enabled() const { return enabled; }
   // Disabling stops the per-frame calls only; frame routines keep running.
   void SetEnabled(bool value);
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return live; }
+  // Counts every component of the process becoming active and enabled or ceasing to be: what
+  // was worked out from components' states still holds while it has not changed.
+  static uint32_t LiveChanges() { return liveChanges; }
 
   template <class T>
   T* GetComponent() const;
@@ -84,6 +87,11 @@ class Component : public Tracked {
   bool awoken = false;
   bool started = false;
   bool live = false;  // OnEnable has run and OnDisable has not since
+  static inline uint32_t liveChanges = 0;
+  void SetLive(bool value) {
+    live = value;
+    ++liveChanges;
+  }
   bool destroyRequested = false;
   bool destroyed = false;
 };

@@ -34,7 +34,12 @@ enum Hook : uint8_t {
   kCollisionExit,
 };
 void MarkWithoutHook(uint32_t id, Hook hook);
-bool LacksHook(uint32_t id, Hook hook);
+// By class number: a bit per hook that the class leaves to the base. Asked for every contact and
+// trigger pair of every step, so the test is inline.
+inline std::vector<uint16_t> lackingHooks;
+inline bool LacksHook(uint32_t id, Hook hook) {
+  return id < lackingHooks.size() && (lackingHooks[id] & (1u << hook));
+}
 // Changes whenever a class is marked: lists of hook users compact themselves when it moved.
 uint32_t HookMarks();
 

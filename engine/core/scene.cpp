@@ -129,7 +129,7 @@ void Scene::DestroyComponent(Component& c) {
   const bool wasLive = c.live;
   c.destroyed = true;  // SyncLiveState now takes it down
   if (wasLive) {
-    c.live = false;
+    c.SetLive(false);
     c.OnDisable();
   }
   if (c.awoken) c.OnDestroy();
@@ -147,7 +147,7 @@ void Scene::DestroyTree(GameObject& root) {
     for (size_t i = 0; i < object->components.size(); ++i) {
       Component& c = *object->components[i];
       if (c.live) {
-        c.live = false;
+        c.SetLive(false);
         c.OnDisable();
       }
     }
@@ -164,7 +164,7 @@ void Scene::Unload() {
   for (size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
     if (c.live) {
-      c.live = false;
+      c.SetLive(false);
       c.OnDisable();
     }
   }

@@ -19,9 +19,15 @@ class Tracked {
   uint32_t LifeGeneration() const { return generation; }
 
   // True while the slot still belongs to the object that had this generation.
-  static bool IsAlive(uint32_t slot, uint32_t generation);
+  static bool IsAlive(uint32_t slot, uint32_t generation) {
+    return slot < generations.size() && generations[slot] == generation;
+  }
 
  private:
+  // By slot: the generation of its owner (asked by every Ref read, so the test is inline). Free
+  // slots are handed out again.
+  static inline std::vector<uint32_t> generations;
+  static inline std::vector<uint32_t> freeSlots;
   uint32_t slot;
   uint32_t generation;
 };

@@ -67,6 +67,11 @@ class Collider : public Component {
   int builtParamCount = -1;
   Vec3 builtScale{1};
   bool builtTrigger = false;
+  // Which contact and trigger calls its object and its body's object take (a bit per hook from
+  // kTriggerEnter on), worked out for these component states, hook marks and body.
+  uint8_t takesHooks = 0;
+  uint32_t takesLiveChanges = ~0u, takesHookMarks = ~0u;
+  const Rigidbody* takesBody = nullptr;
   // Last pose given to Bullet: world pose for an own object, pose in the body frame for a child.
   Vec3 syncedPosition{0};
   Quat syncedRotation{1, 0, 0, 0};

@@ -134,11 +134,21 @@ void PhysicsWorld::ScanPairs() {
   }
   // Each pair is in the list once (the index merged the manifolds that join the same colliders).
   // Sorted by the colliders' creation order through small keys, then moved once.
+  // Serials below 2^32 (every run but one that makes billions of colliders) pack into one key.
   pairOrder.clear();
-  for (size_t i = 0; i < scanned.size(); ++i) pairOrder.push_back(PairOrder{scanned[i].keyA, scanned[i].keyB, i});
-  std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
-    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-  });
+  bool packed = true;
+  for (size_t i = 0; i < scanned.size(); ++i) {
+    const Pair& p = scanned[i];
+    packed = packed && (p.keyB >> 32) == 0;  // keyA < keyB
+    pairOrder.push_back(PairOrder{p.keyA, p.keyB, (p.keyA << 32) | (p.keyB & 0xFFFFFFFFu), i});
+  }
+  if (packed) {
+    std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) { return x.key < y.key; });
+  } else {
+    std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
+      return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+    });
+  }
   sortedScratch.clear();
   for (const PairOrder& o : pairOrder) sortedScratch.push_back(scanned[o.index]);
   scanned.swap(sortedScratch);
@@ -153,8 +163,9 @@ void PhysicsWorld::DiffPairs() {
     e.kind = pair.kind;
     e.a = pair.a;
     e.b = pair.b;
-    e.contactCount = phase == Phase::Exit ? 0 : pair.contactCount;
-    std::copy(pair.contacts, pair.contacts + e.contactCount, e.contacts);
+    // Entries and stays read their contacts from this step's pair: the lists are swapped below,
+    // which keeps it where it is.
+    e.pair = phase == Phase::Exit ? nullptr : &pair;
   };
   size_t i = 0, j = 0;
   while (i < touching.size() || j < scanned.size()) {
@@ -180,25 +191,34 @@ void PhysicsWorld::Dispatch() {
   dispatching = true;
   for (size_t i = 0; i < events.size(); ++i) DispatchEvent(events[i]);
   dispatching = false;
+  DropEndedPairs();
   DrainPendingExits();
+}
+
+void PhysicsWorld::DropEndedPairs() {
+  if (!pairsEnded) return;
+  pairsEnded = false;
+  touching.erase(std::remove_if(touching.begin(), touching.end(), [](const Pair& p) { return p.ended; }),
+                 touching.end());
 }
 
 void PhysicsWorld::EndPairsOf(const Collider& collider) {
   const size_t before = pendingExits.size();
-  for (const Pair& pair : touching) {
-    if (pair.a != &collider && pair.b != &collider) continue;
+  for (Pair& pair : touching) {
+    if (pair.ended || (pair.a != &collider && pair.b != &collider)) continue;
     pendingExits.emplace_back();
     Event& e = pendingExits.back();
     e.phase = Phase::Exit;
     e.kind = pair.kind;
     e.a = pair.a;
     e.b = pair.b;
-    e.contactCount = 0;
+    e.pair = nullptr;
+    // Marked, not erased: the events being dispatched point into the list.
+    pair.ended = true;
   }
   if (pendingExits.size() == before) return;
-  touching.erase(std::remove_if(touching.begin(), touching.end(),
-                                [&](const Pair& p) { return p.a == &collider || p.b == &collider; }),
-                 touching.end());
+  pairsEnded = true;
+  if (!dispatching) DropEndedPairs();
 }
 
 void PhysicsWorld::DrainPendingExits() {
@@ -211,6 +231,7 @@ void PhysicsWorld::DrainPendingExits() {
   }
   pendingExits.clear();
   dispatching = false;
+  DropEndedPairs();
 }
 
 void PhysicsWorld::DispatchEvent(const Event& e) {
@@ -257,7 +278,22 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
   if (bodyObject == &own) bodyObject = nullptr;
 
   const component_type::Hook hook = HookOf(kind == PairKind::Trigger, static_cast<int>(phase));
-  if (!AnyTakes(&own, hook) && !AnyTakes(bodyObject, hook)) return;
+  // Most colliders take no calls at all; what they take is worked out again only when some
+  // component came or went, a class was found to leave a hook to the base, or the body changed.
+  if (self.takesLiveChanges != Component::LiveChanges() || self.takesHookMarks != component_type::HookMarks() ||
+      self.takesBody != self.body) {
+    self.takesHooks = 0;
+    for (int h = component_type::kTriggerEnter; h <= component_type::kCollisionExit; ++h) {
+      const auto each = static_cast<component_type::Hook>(h);
+      if (AnyTakes(&own, each) || AnyTakes(bodyObject, each)) {
+        self.takesHooks |= static_cast<uint8_t>(1u << (h - component_type::kTriggerEnter));
+      }
+    }
+    self.takesLiveChanges = Component::LiveChanges();
+    self.takesHookMarks = component_type::HookMarks();
+    self.takesBody = self.body;
+  }
+  if (!(self.takesHooks & (1u << (hook - component_type::kTriggerEnter)))) return;
 
   if (kind == PairKind::Trigger) {
     auto call = [&](Component& c) {
@@ -281,9 +317,9 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
   const Vec3 selfVelocity = self.body ? self.body->velocityBeforeStep : Vec3(0);
   const Vec3 otherVelocity = other.body ? other.body->velocityBeforeStep : Vec3(0);
   collision.relativeVelocity = otherVelocity - selfVelocity;
-  collision.contactCount = e.contactCount;
-  for (int k = 0; k < e.contactCount; ++k) {
-    const ContactPoint& p = e.contacts[k];
+  collision.contactCount = e.pair ? e.pair->contactCount : 0;
+  for (int k = 0; k < collision.contactCount; ++k) {
+    const ContactPoint& p = e.pair->contacts[k];
     if (selfIsA) {
       collision.contacts[k] = p;
     } else {  // the point on a's surface, the normal toward b

@@ -115,6 +115,27 @@ class CappedWorld : public btDiscreteDynamicsWorld {
   }
 };
 
+constexpr int kJointedSolverIterations = 20;
+constexpr int kLooseSolverIterations = 10;
+constexpr float kLooseResidual = 1e-5f;
+
+// Bodies that touch are solved together, as islands (a few small islands in one batch). A batch
+// held together by joints gets 20 iterations: a ragdoll's chain stays joined when it lands and
+// its limbs come to rest on the ground. Loose bodies (crates, props, piles of them) settle as
+// well with 10, which halves the cost of a pile that is still awake.
+class IslandSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  btScalar solveGroup(btCollisionObject** objects, int objectCount, btPersistentManifold** manifolds, int manifoldCount,
+                      btTypedConstraint** constraints, int constraintCount, const btContactSolverInfo& info,
+                      btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+    btContactSolverInfo own = info;
+    own.m_numIterations = constraintCount > 0 ? kJointedSolverIterations : kLooseSolverIterations;
+    if (constraintCount == 0) own.m_leastSquaresResidualThreshold = kLooseResidual;
+    return btSequentialImpulseConstraintSolver::solveGroup(objects, objectCount, manifolds, manifoldCount, constraints,
+                                                           constraintCount, own, debugDrawer, dispatcher);
+  }
+};
+
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -127,14 +148,15 @@ PhysicsWorld::PhysicsWorld() {
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphaseCapacity = kFirstCapacity;
   broadphase = MakeBroadphase(broadphaseCapacity);
-  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver = std::make_unique<IslandSolver>();
   world = std::make_unique<CappedWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
   world->setGravity(ToBt(gravity));
   // Polyhedra (boxes, hulls) against polyhedra and triangles are clipped face against face, which
   // rests flat things flat; GJK alone gives one or two points and makes them creep.
   world->getDispatchInfo().m_enableSatConvex = true;
-  world->getSolverInfo().m_numIterations = 20;
+  world->getSolverInfo().m_numIterations = kJointedSolverIterations;
+  world->getSolverInfo().m_minimumSolverBatchSize = 1;
   // Static objects sleep and are re-boxed only when moved (SyncPoses), not every step.
   world->setForceUpdateAllAabbs(false);
   bodies.reserve(64);
@@ -501,6 +523,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
   r.setDamping(BulletDamping(s.drag, fixedDelta), BulletDamping(s.angularDrag, fixedDelta));
   r.setLinearFactor(LinearFactor(s.constraints));
   r.setAngularFactor(AngularFactor(s.constraints));
+  r.setSleepingThresholds(std::max(0.0f, s.sleepVelocity), std::max(0.0f, s.sleepAngularVelocity));
   int group = 0, mask = 0;
   if (b.solids.empty() || (s.isRagdollBone && s.isKinematic)) {
     // Meets nothing.
@@ -579,7 +602,6 @@ void PhysicsWorld::Add(Rigidbody& b) {
   b.body->setUserIndex(physics::kOwnerBody);
   b.body->setUserPointer(&b);
   b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  b.body->setSleepingThresholds(0.1f, 0.1f);
   const Transform& t = b.GetTransform();
   b.syncedPosition = t.Position();
   b.syncedRotation = t.Rotation();

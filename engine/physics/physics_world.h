@@ -98,6 +98,7 @@ class PhysicsWorld : public EngineModule {
     Collider* b = nullptr;
     PairKind kind = PairKind::Trigger;
     int contactCount = 0;
+    bool ended = false;  // ended by a removal while events were dispatched; dropped afterwards
     ContactPoint contacts[Collision::kMaxContacts];  // as seen by a: points on b, normals b -> a
     bool operator<(const Pair& other) const {
       return keyA != other.keyA ? keyA < other.keyA : keyB < other.keyB;
@@ -108,8 +109,7 @@ class PhysicsWorld : public EngineModule {
     Phase phase;
     PairKind kind;
     Ref<Collider> a, b;
-    int contactCount;
-    ContactPoint contacts[Collision::kMaxContacts];
+    const Pair* pair;  // its contacts (entry and stay): in `touching`, which stays put while dispatching
   };
 
   // Registration helpers.
@@ -158,6 +158,7 @@ class PhysicsWorld : public EngineModule {
   void DeliverSide(Phase phase, PairKind kind, Collider& self, Collider& other, const Event& event, bool selfIsA);
   void EndPairsOf(const Collider& collider);
   void DrainPendingExits();
+  void DropEndedPairs();
 
   Vec3 gravity{0, -9.81f, 0};
   float fixedDelta = 0.02f;
@@ -195,6 +196,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
   struct PairOrder {
     uint64_t keyA, keyB;
+    uint64_t key;  // keyA and keyB in one number, when both fit in 32 bits
     size_t index;
   };
   std::vector<PairOrder> pairOrder;  // scratch: sort keys of the scan
@@ -202,6 +204,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<Event> events;         // scratch of the current dispatch
   std::vector<Event> pendingExits;   // pairs ended by removals, not yet dispatched
   bool dispatching = false;
+  bool pairsEnded = false;  // some pair of `touching` is marked ended
   bool inStep = false;
   int steps = 0;
 };

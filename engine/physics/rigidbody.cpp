@@ -212,6 +212,8 @@ REGISTER_COMPONENT(Rigidbody) {
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("constraints", &Rigidbody::constraints)
       .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+      .Field("sleepVelocity", &Rigidbody::sleepVelocity, {0, 1000})
+      .Field("sleepAngularVelocity", &Rigidbody::sleepAngularVelocity, {0, 1000})
       .Field("isRagdollBone", &Rigidbody::isRagdollBone)
       .Operation("SetKinematic", &Rigidbody::SetKinematic)
       .Operation("SetUseGravity", &Rigidbody::SetUseGravity)

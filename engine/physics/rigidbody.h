@@ -40,6 +40,11 @@ class Rigidbody : public Component {
   bool isKinematic = false;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   float maxAngularVelocity = 7;   // radians per second
+  // The body falls asleep after two seconds below both speeds (metres and radians per second).
+  // Low by default, so that a body at rest has settled before it stops; a pile of props may sleep
+  // sooner (0.8 and 1 are the physics library's own).
+  float sleepVelocity = 0.1f;
+  float sleepAngularVelocity = 0.1f;
   // A bone of a character's ragdoll. While kinematic (carried by the animation, inside the
   // character's own colliders) it meets nothing: no contacts, no trigger volumes, no ray casts.
   // Once let go it collides with static solids only: not with the other bones (a lying ragdoll's
@@ -95,9 +100,12 @@ class Rigidbody : public Component {
     bool useGravity = true, isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     bool isRagdollBone = false;
+    float sleepVelocity = -1, sleepAngularVelocity = -1;
     bool operator==(const Applied&) const = default;
   };
-  Applied Wanted() const { return {mass, drag, angularDrag, useGravity, isKinematic, constraints, isRagdollBone}; }
+  Applied Wanted() const {
+    return {mass, drag, angularDrag, useGravity, isKinematic, constraints, isRagdollBone, sleepVelocity, sleepAngularVelocity};
+  }
 
   PhysicsWorld* world = nullptr;
   std::unique_ptr<btRigidBody> body;

@@ -39,7 +39,8 @@ TEST_F(PhysicsDataTest, ReadsBodiesCollidersAndJoints) {
     {"name": "Runner", "id": "runner", "position": [0, 1, 0],
      "components": [
        {"type": "Rigidbody", "mass": 70, "drag": 0.5, "angularDrag": 1, "useGravity": false, "isKinematic": true,
-        "constraints": ["FreezePositionX", "FreezeRotation"], "maxAngularVelocity": 3},
+        "constraints": ["FreezePositionX", "FreezeRotation"], "maxAngularVelocity": 3,
+        "sleepVelocity": 0.8, "sleepAngularVelocity": 1},
        {"type": "CapsuleCollider", "center": [0, 0.5, 0], "radius": 0.3, "height": 1.8, "direction": "Z"},
        {"type": "SphereCollider", "radius": 0.25, "isTrigger": true, "enabled": false}]},
     {"name": "Ramp", "components": [{"type": "MeshCollider", "convex": true,
@@ -65,6 +66,8 @@ TEST_F(PhysicsDataTest, ReadsBodiesCollidersAndJoints) {
   EXPECT_TRUE(body->isKinematic);
   EXPECT_EQ(body->constraints, RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
   EXPECT_FLOAT_EQ(body->maxAngularVelocity, 3);
+  EXPECT_FLOAT_EQ(body->sleepVelocity, 0.8f);
+  EXPECT_FLOAT_EQ(body->sleepAngularVelocity, 1);
   auto* capsule = Find<CapsuleCollider>("Runner");
   EXPECT_EQ(capsule->direction, CapsuleDirection::Z);
   EXPECT_EQ(capsule->center, Vec3(0, 0.5f, 0));

@@ -164,6 +164,29 @@ TEST_F(PhysicsTest, DefaultMaximumAngularVelocityIsSeven) {
   EXPECT_FLOAT_EQ(body.maxAngularVelocity, 7);
 }
 
+TEST_F(PhysicsTest, ABodyFallsAsleepBelowItsSleepingSpeedsOnly) {
+  // Gliding at half a metre a second with nothing to touch: awake under the default speeds (0.1),
+  // asleep and stopped two seconds after its speeds were raised above that.
+  Rigidbody& body = BoxBody("Glider", Vec3(0, 5, 0));
+  body.SetUseGravity(false);
+  body.angularDrag = 0;
+  body.SetVelocity(Vec3(0.5f, 0, 0));
+  Steps(150);
+  EXPECT_FLOAT_EQ(body.sleepVelocity, 0.1f);
+  EXPECT_FLOAT_EQ(body.sleepAngularVelocity, 0.1f);
+  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_NEAR(body.Velocity().x, 0.5f, 1e-4f);
+  body.sleepVelocity = 0.8f;  // fields: applied at the next step
+  body.sleepAngularVelocity = 1;
+  Steps(90);
+  EXPECT_FALSE(body.IsSleeping()) << "not before two seconds";
+  Steps(30);
+  EXPECT_TRUE(body.IsSleeping());
+  const float x = body.GetTransform().Position().x;
+  Steps(10);
+  EXPECT_FLOAT_EQ(body.GetTransform().Position().x, x);
+}
+
 TEST_F(PhysicsTest, SwitchingKinematicToDynamicMakesABodyFall) {
   Rigidbody& body = BoxBody("Held", Vec3(0, 5, 0), Vec3(1), 1, true);
   Steps(30);
