@@ -1,5 +1,9 @@
 #include "engine/data/json_text.h"
 
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/quoted.h"
 
 namespace dash {
@@ -52,6 +56,75 @@ size_t TooDeepAt(std::string_view text, int limit) {
   return std::string_view::npos;
 }
 
+// The end of the string literal that opens at `start` (one past its closing quote).
+size_t StringEnd(std::string_view text, size_t start) {
+  size_t i = start + 1;
+  for (; i < text.size() && text[i] != '"'; ++i) {
+    if (text[i] == '\\') ++i;
+  }
+  return i + 1;
+}
+
+// The first key given twice in one object of `text`, which has parsed already: its offset and
+// the message. The parser itself keeps the last of two equal keys without a word, so a field
+// set twice in a level file would silently lose its first value.
+std::optional<std::pair<size_t, std::string>> DuplicateKey(std::string_view text) {
+  struct Open {
+    bool isObject;
+    size_t index = 0;          // lists: the item being read
+    std::string key;           // objects: the member being read
+    bool expectingKey = true;  // objects: the next string is a key
+    std::unordered_map<std::string, size_t> keys;  // objects: key -> offset of its first use
+  };
+  std::vector<Open> open;
+  // "objects[2].components[0]": the members and items that enclose the innermost object.
+  auto place = [&open] {
+    std::string path;
+    for (size_t i = 0; i + 1 < open.size(); ++i) {
+      path += open[i].isObject ? (path.empty() ? "" : ".") + Bounded(open[i].key) : "[" + std::to_string(open[i].index) + "]";
+    }
+    return path;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (ch == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      i = text.find("*/", i + 2) + 1;
+    } else if (ch == '{' || ch == '[') {
+      open.push_back(Open{ch == '{'});
+    } else if (ch == '}' || ch == ']') {
+      open.pop_back();
+    } else if (ch == ',' && !open.empty()) {
+      if (open.back().isObject) {
+        open.back().expectingKey = true;
+      } else {
+        ++open.back().index;
+      }
+    } else if (ch == '"') {
+      const size_t end = StringEnd(text, i);
+      if (!open.empty() && open.back().isObject && open.back().expectingKey) {
+        const std::string_view literal = text.substr(i, end - i);
+        std::string key(literal.substr(1, literal.size() - 2));
+        if (key.find('\\') != std::string::npos) key = nlohmann::json::parse(literal).get<std::string>();
+        Open& object = open.back();
+        const auto [first, isNew] = object.keys.emplace(key, i);
+        if (!isNew) {
+          const Place p = PlaceOf(text, first->second);
+          const std::string where = place();
+          return std::pair{i, (where.empty() ? std::string() : where + ": ") + "the key " + Quoted(key) +
+                                  " is given twice in one object (first at line " + std::to_string(p.line) +
+                                  ", column " + std::to_string(p.column) + ")"};
+        }
+        object.key = std::move(key);
+        object.expectingKey = false;
+      }
+      i = end - 1;
+    }
+  }
+  return std::nullopt;
+}
+
 // The parser's own words without its "[json.exception...] parse error at line L, column C: " prefix.
 std::string Reason(const char* what) {
   std::string_view text = what;
@@ -73,6 +146,11 @@ bool ParseJsonText(std::string_view text, const std::string& file, nlohmann::jso
   }
   try {
     out = nlohmann::json::parse(text, nullptr, true, true);
+    if (const auto duplicate = DuplicateKey(text)) {
+      error = Located(file, text, duplicate->first, duplicate->second);
+      out = nullptr;
+      return false;
+    }
     return true;
   } catch (const nlohmann::json::parse_error& e) {
     // `byte` is one past the character that stopped the parser.
