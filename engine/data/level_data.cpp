@@ -1,6 +1,7 @@
 #include "engine/data/level_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -17,6 +18,25 @@ namespace {
 using json = nlohmann::json;
 
 constexpr const char* kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale"};
+
+// The course's scale: designed levels stay within 300 m of the origin and scale pieces by at most
+// a few hundred. Far beyond these, a number is a typing slip (1e38 passes as a float), and physics
+// and drawing lose every digit of precision.
+constexpr float kMaxCoursePosition = 1e5f;  // metres, each axis of a local position
+constexpr float kMaxCourseScale = 1e4f;     // each axis of a local scale, either sign
+
+// Empty when every axis of `v` lies within ±limit, else the message.
+std::string BeyondCourse(const Vec3& v, float limit, const char* what) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(v[i]) > limit) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%s [%g, %g, %g] lies beyond the course's scale (each axis within +-%g)", what, v.x, v.y,
+                    v.z, limit);
+      return text;
+    }
+  }
+  return {};
+}
 
 bool IsObjectKey(const std::string& key) {
   for (const char* k : kObjectKeys) {
@@ -169,7 +189,11 @@ class Builder : public ReadContext {
       } else if (key == "position") {
         Vec3 p(0);
         FieldCodec<Vec3>::Read(p, v, *this);
-        t.SetLocalPosition(p);
+        if (const std::string beyond = BeyondCourse(p, kMaxCoursePosition, "the position"); !beyond.empty()) {
+          Fail(beyond);
+        } else {
+          t.SetLocalPosition(p);
+        }
       } else if (key == "rotation") {
         Vec3 e(0);
         FieldCodec<Vec3>::Read(e, v, *this);
@@ -177,7 +201,11 @@ class Builder : public ReadContext {
       } else if (key == "scale") {
         Vec3 s(1);
         FieldCodec<Vec3>::Read(s, v, *this);
-        t.SetLocalScale(s);
+        if (const std::string beyond = BeyondCourse(s, kMaxCourseScale, "the scale"); !beyond.empty()) {
+          Fail(beyond);
+        } else {
+          t.SetLocalScale(s);
+        }
       } else if (key == "id") {
         Pop();
         RegisterId(v, &object, scope);
