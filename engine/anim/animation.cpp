@@ -39,7 +39,7 @@ bool Animation::PrepareScene(Engine& engine, Scene& scene, std::string& error) {
       if (!animator || animator->controller.empty()) continue;
       std::string reason;
       if (!Load(engine, animator->controller, &reason)) {
-        error = "the animator of \"" + object->Name() + "\" has no controller: " + reason;
+        error = "the animator of \"" + object->Path() + "\" has no controller: " + reason;
         return false;
       }
     }

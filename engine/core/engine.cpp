@@ -162,11 +162,15 @@ std::unique_ptr<Scene> Engine::BuildStaging(int buildIndex, std::string& error) 
     return nullptr;
   }
   auto staging = std::make_unique<Scene>(*this, buildIndex, sceneSource->SceneName(buildIndex));
-  if (!sceneSource->BuildScene(buildIndex, *staging, error)) return nullptr;
-  for (auto& m : modules) {
-    if (!m->PrepareScene(*this, *staging, error)) return nullptr;
-  }
+  if (!sceneSource->BuildScene(buildIndex, *staging, error) || !PrepareScene(*staging, error)) return nullptr;
   return staging;
+}
+
+bool Engine::PrepareScene(Scene& scene, std::string& error) {
+  for (auto& m : modules) {
+    if (!m->PrepareScene(*this, scene, error)) return false;
+  }
+  return true;
 }
 
 bool Engine::CheckScene(int buildIndex) {
@@ -206,9 +210,22 @@ bool Engine::EnterScene(int buildIndex, std::string& error) {
   activeScene->Unload();
   activeScene = std::move(staging);
   trace.Write("scene", {{"index", buildIndex}, {"name", activeScene->Name()}});
+  ReportUnsetReferences(*activeScene);
   activeScene->Enter();
   for (auto& m : modules) m->SceneChanged(*this);
   return true;
+}
+
+void Engine::ReportUnsetReferences(const Scene& scene) {
+  for (const Component* component : scene.ComponentsInOrder()) {
+    for (const FieldInfo* field : Registry::UnsetRequiredFields(*component)) {
+      // Every respawn enters the scene again: one line per scene and place is enough.
+      std::string line = Registry::TypeNameOf(*component) + " on \"" + component->GetGameObject().Path() + "\" (scene " +
+                         std::to_string(scene.BuildIndex()) + "): " + field->name +
+                         " is not set; the component needs it, and what it does with it is skipped";
+      if (reportedUnsetReferences.insert(line).second) Log::Error(line);
+    }
+  }
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {

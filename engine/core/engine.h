@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ class Engine {
   // Builds a scene as a load would, without entering it: false when it could not be entered, its
   // error reported as a failed load reports it (once while it stays the same).
   bool CheckScene(int buildIndex);
+  // The step between building a scene and entering it: every module prepares what the scene needs
+  // (the animation controllers its Animators name). False: the scene would be refused, why in
+  // `error`. The level checker runs it on every scene it builds.
+  bool PrepareScene(Scene& scene, std::string& error);
   Scene& ActiveScene() { return *activeScene; }
   const Scene& ActiveScene() const { return *activeScene; }
   int ActiveSceneIndex() const { return activeScene->BuildIndex(); }
@@ -142,6 +147,8 @@ class Engine {
 
   void AdvanceTime(float realSeconds);
   bool EnterScene(int buildIndex, std::string& error);
+  // Logs each required reference that the entered scene leaves unset, once per run.
+  void ReportUnsetReferences(const Scene& scene);
   // A scene built and prepared by every module, ready to enter; null with the error.
   std::unique_ptr<Scene> BuildStaging(int buildIndex, std::string& error);
   // Logs why a scene cannot be entered; the same error for the same scene again gets one short line.
@@ -168,6 +175,7 @@ class Engine {
   int pendingLoad = -1;
   std::string lastLoadError;
   std::map<int, std::string> reportedLoadErrors;  // by build index
+  std::set<std::string> reportedUnsetReferences;  // the lines logged by ReportUnsetReferences
   float fixedAccumulator = 0;
   int targetFrameRate = -1;
   Vec2 screenSize{1080, 1920};

@@ -14,6 +14,12 @@ void GameObject::SetName(std::string value) {
   nameId = interned_name::Of(name);
 }
 
+std::string GameObject::Path() const {
+  std::string path = name;
+  for (const Transform* t = transform.Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+  return path;
+}
+
 void GameObject::SetTag(std::string value) {
   tag = std::move(value);
   tagId = interned_name::Of(tag);

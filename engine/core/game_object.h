@@ -22,6 +22,8 @@ class GameObject : public Tracked {
 
   const std::string& Name() const { return name; }
   void SetName(std::string value);
+  // The names from the root down, "Course/Ladder/Bar": how messages name an object.
+  std::string Path() const;
   const std::string& Tag() const { return tag; }
   void SetTag(std::string value);
   bool CompareTag(std::string_view value) const { return tagId == interned_name::Find(value); }

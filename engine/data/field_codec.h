@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -243,6 +245,22 @@ template <> struct ArgumentTraits<GameObject*> {
   static GameObject* Get(const Argument& a) { return a.objectValue.Get(); }
 };
 
+template <class V>
+struct IsRef : std::false_type {};
+template <class V>
+struct IsRef<Ref<V>> : std::true_type {};
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::Required() {
+  // A registration mistake, found by the first run of any test.
+  if (info.fields.empty() || !info.fields.back().isSet) {
+    std::fprintf(stderr, "%s: Required() follows a field that is not a reference\n", info.name.c_str());
+    std::abort();
+  }
+  info.fields.back().required = true;
+  return *this;
+}
+
 // A value outside a field's range is refused (the field keeps its value), with the range named.
 void FailRange(ReadContext& context, const FieldRange& range, double value);
 
@@ -289,6 +307,9 @@ TypeBuilder<T>& TypeBuilder<T>::AddField(std::string name, V T::*member, std::op
   };
   field.valueType = typeid(V);
   field.address = [member](const void* owner) -> const void* { return &(static_cast<const T*>(owner)->*member); };
+  if constexpr (IsRef<V>::value) {
+    field.isSet = [member](const void* owner) { return static_cast<bool>(static_cast<const T*>(owner)->*member); };
+  }
   info.fields.push_back(std::move(field));
   return *this;
 }

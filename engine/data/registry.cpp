@@ -1,5 +1,6 @@
 #include "engine/data/registry.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -131,6 +132,25 @@ std::vector<const TypeInfo*> All() {
     if (info.isComponent) all.push_back(&info);
   }
   return all;
+}
+
+std::vector<const FieldInfo*> UnsetRequiredFields(const Component& component) {
+  std::vector<const FieldInfo*> unset;
+  const TypeInfo* type = TypeOf(component);
+  if (!type) return unset;
+  auto note = [&](const FieldInfo* field) {
+    if (field && field->isSet && !field->isSet(&component) &&
+        std::find(unset.begin(), unset.end(), field) == unset.end()) {
+      unset.push_back(field);
+    }
+  };
+  for (const FieldInfo* field : type->AllFields()) {
+    if (field->required) note(field);
+  }
+  for (const TypeInfo* t = type; t; t = t->Base()) {
+    for (const std::string& name : t->requiredInherited) note(type->FindField(name));
+  }
+  return unset;
 }
 
 }  // namespace Registry

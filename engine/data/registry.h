@@ -54,6 +54,10 @@ struct FieldInfo {
   // level checker finds every callback list this way).
   std::type_index valueType = typeid(void);
   std::function<const void*(const void* owner)> address;
+  // Whether an owner's reference field names something (empty for fields that are never unset).
+  std::function<bool(const void* owner)> isSet;
+  // The component cannot do its job without it (TypeBuilder::Required).
+  bool required = false;
 };
 
 struct OperationInfo {
@@ -74,6 +78,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types and records
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // Fields of a base type that this type (and its subtypes) needs set (TypeBuilder::Requires).
+  std::vector<std::string> requiredInherited;
 
   const TypeInfo* Base() const;
   // Both look through the base types too.
@@ -103,6 +109,9 @@ std::string TypeNameOf(const Component& component);
 const OperationInfo* FindOperation(const Component& component, std::string_view name);
 // Every registered component type, for --help style listings and tests.
 std::vector<const TypeInfo*> All();
+// The required reference fields of a component that name nothing, in registration order: what the
+// level checker reports and what the engine logs once when a scene is entered.
+std::vector<const FieldInfo*> UnsetRequiredFields(const Component& component);
 
 }  // namespace Registry
 
@@ -123,6 +132,18 @@ class TypeBuilder {
   // A number field whose values must stay within `range` (a count that sizes an allocation).
   template <class V>
   TypeBuilder& Field(std::string name, V T::*member, FieldRange range);
+
+  // The reference field added last is one the component needs to do its job: unset, the level
+  // checker reports "Type.field: not set (the component needs it)" and the engine logs it once
+  // when the scene is entered. Only for references the level data must always give; a field that
+  // some designed levels leave empty on purpose is checked by a design check of its own instead.
+  TypeBuilder& Required();
+  // The same for a reference field that a base type registered (the base's other subtypes may do
+  // without it).
+  TypeBuilder& Requires(std::string inheritedField) {
+    info.requiredInherited.push_back(std::move(inheritedField));
+    return *this;
+  }
 
   template <class R>
   TypeBuilder& Operation(std::string name, R (T::*method)());

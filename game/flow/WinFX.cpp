@@ -28,6 +28,7 @@ void WinFX::OnTriggerEnter(Collider&) {
 
 REGISTER_COMPONENT(WinFX) {
   type.Field("winPanel", &WinFX::winPanel)
+      .Required()
       .Field("gameplayPanel", &WinFX::gameplayPanel)
       .Field("winConfettiList", &WinFX::winConfettiList)
       .Field("isOldGame", &WinFX::isOldGame)

@@ -129,6 +129,7 @@ REGISTER_COMPONENT(Bar) {
       .Field("supportBarCollider", &Bar::supportBarCollider)
       .Field("startPos", &Bar::startPos)
       .Field("player", &Bar::player)
+      .Required()
       .Field("playerDead", &Bar::playerDead)
       .Operation("MakeChild", &Bar::MakeChild)
       .Operation("GoToOriginalParent", &Bar::GoToOriginalParent)

@@ -56,9 +56,12 @@ void OneButtonMiniGame::OnValidJumpButtonPressed() {
 
 REGISTER_COMPONENT(OneButtonMiniGame) {
   type.Base<MiniGameBase>()
+      .Requires("ControlsUI")
       .Field("ValidJump_Button", &OneButtonMiniGame::ValidJump_Button)
+      .Required()
       .Field("InvalidJump_Button", &OneButtonMiniGame::InvalidJump_Button)
       .Field("TimerImageRef", &OneButtonMiniGame::TimerImageRef)
+      .Required()
       .Field("JumpTimerReductionMultipler", &OneButtonMiniGame::JumpTimerReductionMultipler)
       .Field("KeepJumping", &OneButtonMiniGame::KeepJumping)
       .Operation("EnableControlsAsPerBehaviour", &OneButtonMiniGame::EnableControlsAsPerBehaviour)

@@ -105,12 +105,17 @@ void TwoButtonMiniGame::Failed() {
 
 REGISTER_COMPONENT(TwoButtonMiniGame) {
   type.Base<MiniGameBase>()
+      .Requires("ControlsUI")
       .Field("ValidLeftButton", &TwoButtonMiniGame::ValidLeftButton)
+      .Required()
       .Field("ValidRightButton", &TwoButtonMiniGame::ValidRightButton)
+      .Required()
       .Field("InValidLeftButton", &TwoButtonMiniGame::InValidLeftButton)
       .Field("InValidRightButton", &TwoButtonMiniGame::InValidRightButton)
       .Field("LeftButtonTimerImage", &TwoButtonMiniGame::LeftButtonTimerImage)
+      .Required()
       .Field("RightButtonTimerImage", &TwoButtonMiniGame::RightButtonTimerImage)
+      .Required()
       .Field("JumpTimerReductionMultipler", &TwoButtonMiniGame::JumpTimerReductionMultipler)
       .Field("KeepJumping", &TwoButtonMiniGame::KeepJumping)
       .Operation("EnableControlsAsPerBehaviour", &TwoButtonMiniGame::EnableControlsAsPerBehaviour)

@@ -203,7 +203,11 @@ void CharacterMovement::EnableClimb() {
   if (Rigidbody* body = Body()) body->SetKinematic(true);
   SetBool("climb", true);
   if (perfectUIPanel) perfectUIPanel->SetActive(true);
-  if (FastTapMiniGamePanel) FastTapMiniGamePanel->SetActive(false);
+  if (FastTapMiniGamePanel) {
+    FastTapMiniGamePanel->SetActive(false);
+  } else {
+    Missing("FastTapMiniGamePanel (the ramp's tap panel stays on screen)");
+  }
 }
 
 void CharacterMovement::RampEventPos() {

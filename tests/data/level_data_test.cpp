@@ -71,6 +71,16 @@ REGISTER_COMPONENT(Probe) {
       .Operation("Poke", &Probe::Poke);
 }
 
+// A component that cannot work without its target; its subtype needs the base's `spare` as well.
+class Needy : public Component {
+ public:
+  Ref<Transform> target;
+  Ref<Transform> spare;
+};
+REGISTER_COMPONENT(Needy) { type.Field("target", &Needy::target).Required().Field("spare", &Needy::spare); }
+class NeedyPair : public Needy {};
+REGISTER_COMPONENT(NeedyPair) { type.Base<Needy>().Requires("spare"); }
+
 class LevelDataTest : public test::TestWorld {
  protected:
   void Write(const std::string& relative, const std::string& text) {
@@ -307,6 +317,29 @@ TEST_F(LevelDataTest, ABrokenSceneIsNotEnteredAndTheCurrentOneGoesOn) {
 // A player who taps "next" again and again on a broken level must not read the file again and
 // again nor flood the log: the failure is kept for the file as it is on disk, reported in full
 // once, and each retry says in one line that it still holds. Rewritten, the file is read anew.
+TEST_F(LevelDataTest, AnUnsetRequiredReferenceIsLoggedOnceNamingComponentObjectAndField) {
+  Write("build.json", R"({"scenes": ["s.json"]})");
+  Write("s.json", R"({"objects": [{"name": "Holder", "children": [
+    {"name": "Set", "components": [{"type": "Needy", "target": "@Holder"}]},
+    {"name": "Unset", "components": [{"type": "Needy"}]},
+    {"name": "Pair", "components": [{"type": "NeedyPair", "target": "@Holder"}]}]}]})");
+  std::vector<std::string> errors;
+  Log::SetObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) errors.emplace_back(text);
+  });
+  std::string error;
+  ASSERT_TRUE(Load(error)) << error;
+  ASSERT_TRUE(engine.LoadSceneNow(0, error)) << error;  // a respawn enters the scene again
+  Log::SetObserver(nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "Needy on \"Holder/Unset\" (scene 0): target is not set; the component needs it, and what it does "
+                        "with it is skipped",
+                        "NeedyPair on \"Holder/Pair\" (scene 0): spare is not set; the component needs it, and what it "
+                        "does with it is skipped"}));
+  const Needy* set = engine.FindByName("Set")->GetComponent<Needy>();
+  EXPECT_TRUE(Registry::UnsetRequiredFields(*set).empty());
+}
+
 TEST_F(LevelDataTest, AFailedFileIsRememberedUntilItChanges) {
   Write("build.json", R"({"scenes": ["good.json", "bad.json"]})");
   Write("good.json", R"({"objects": [{"name": "Stay"}]})");

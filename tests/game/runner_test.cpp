@@ -300,9 +300,12 @@ TEST_F(RunnerTest, MissingReferencesAreLoggedAndSkipped) {
   runner.ResetPlayer();
   Globals::CurrentMiniGame = Kind::pipe;
   runner.ResetPlayer();
+  runner.FastTapMiniGamePanel = nullptr;
+  runner.EnableClimb();  // the climb goes on; only the tap panel is not hidden
+  EXPECT_TRUE(Anim().GetBool("climb"));
 
   for (const char* missing : {"salmonclimbPos entry 0", "Bar.instance", "\"climbDone\"", "enableHanging volume",
-                              "RockClimbGameManager", "SwingGameManager", "lHand", "pipeEndObj"}) {
+                              "RockClimbGameManager", "SwingGameManager", "lHand", "pipeEndObj", "FastTapMiniGamePanel"}) {
     EXPECT_GE(Logged(errors, missing), 1) << missing;
   }
   for (const std::string& e : errors) {
