@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "engine/core/engine.h"
@@ -15,6 +16,10 @@
 #include "engine/data/registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/visual/mesh_renderer.h"
 #include "game/camera/CameraMovement.h"
 #include "game/flow/DeadZone.h"
 #include "game/flow/GameManager.h"
@@ -26,9 +31,12 @@
 #include "game/minigames/Bar.h"
 #include "game/minigames/ClimbHandleUnit.h"
 #include "game/minigames/EnableMiniGameScript.h"
+#include "game/minigames/FastTapMiniGame.h"
+#include "game/minigames/OneButtonMiniGame.h"
 #include "game/minigames/RockClimbGameManager.h"
 #include "game/minigames/SwingGameManager.h"
 #include "game/minigames/TriggerAction.h"
+#include "game/minigames/TwoButtonMiniGame.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/EnableClimbing.h"
 
@@ -107,6 +115,20 @@ std::vector<Call> AllCalls(const Scene& scene) {
   return calls;
 }
 
+// Whether a callback list calls the operation `name` (of any type).
+bool CallsOperation(const CallbackList& list, std::string_view name) {
+  return std::any_of(list.Calls().begin(), list.Calls().end(),
+                     [&](const Callback& c) { return c.operation && c.operation->name == name; });
+}
+
+// Whether some button inside `panel` (the panel itself included) calls `operation` when tapped.
+bool PanelCalls(const Scene& scene, const GameObject& panel, std::string_view operation) {
+  for (const Button* button : AllOf<Button>(scene)) {
+    if (button->GetTransform().IsChildOf(panel.GetTransform()) && CallsOperation(button->onClick, operation)) return true;
+  }
+  return false;
+}
+
 // A call made from a volume on the course has a place along it: the volume's z.
 std::optional<float> CoursePlace(const Component& owner) {
   for (const auto& c : owner.GetGameObject().Components()) {
@@ -138,6 +160,15 @@ void CheckControllersListed(const Scene& scene, LevelReport& report) {
       report.Add(*controller, TypeName(*controller),
                  "this controller is not listed in GameManager.MiniGamesInThisLevel of " + ObjectPath(gm.GetGameObject()) +
                      ", so the level controller never starts it");
+    }
+  }
+}
+
+// The references a component cannot do its job without, as its registration marks them.
+void CheckRequiredReferences(const Scene& scene, LevelReport& report) {
+  for (const Component* c : scene.ComponentsInOrder()) {
+    for (const FieldInfo* field : Registry::UnsetRequiredFields(*c)) {
+      report.Add(*c, TypeName(*c) + "." + field->name, "not set (the component needs it)");
     }
   }
 }
@@ -189,6 +220,119 @@ void CheckEntryPanels(const Scene& scene, LevelReport& report) {
   }
 }
 
+// The begin panel's button starts the run: without its StartGame the level waits for ever.
+void CheckBeginPanel(const Scene& scene, LevelReport& report) {
+  for (const GameManager* gm : AllOf<GameManager>(scene)) {
+    if (!gm->beginPanelUI) {
+      report.Add(*gm, "GameManager.beginPanelUI", "not set: nothing shows the begin panel whose tap starts the run");
+    } else if (!PanelCalls(scene, *gm->beginPanelUI, "StartGame")) {
+      report.Add(gm->beginPanelUI.Get(), "Button.onClick",
+                 "no button of the begin panel calls GameManager.StartGame: the run never starts");
+    }
+  }
+}
+
+// The finish ends the level: with isOldGame off it starts nothing itself, so its calls must stop
+// the runner and start the celebration, and its win panel must lead on to the next level.
+void CheckFinishWired(const Scene& scene, LevelReport& report) {
+  for (const WinFX* finish : AllOf<WinFX>(scene)) {
+    const std::pair<const char*, const char*> needed[] = {
+        {"DoWin", "CharacterMovement.DoWin: the runner runs on past the finish"},
+        {"OnLevelComplete", "GameManager.OnLevelComplete: no dance and no completion report"}};
+    for (const auto& [operation, missing] : needed) {
+      if (!finish->isOldGame && !CallsOperation(finish->MethodsToInvoke, operation)) {
+        report.Add(*finish, "WinFX.MethodsToInvoke", std::string("calls no ") + missing);
+      }
+    }
+    if (finish->winPanel && !PanelCalls(scene, *finish->winPanel, "LoadRandomLevel")) {
+      report.Add(*finish, "WinFX.winPanel",
+                 "no button of the win panel " + ObjectPath(*finish->winPanel) +
+                     " calls LevelLoader.LoadRandomLevel: the level never goes on");
+    }
+  }
+}
+
+// Course volumes are entered once per solid collider of the body that enters them: a second one on
+// the runner starts and stops a toggling volume (the pipe's drift) in the same step.
+void CheckRunnerColliders(const Scene& scene, LevelReport& report) {
+  for (CharacterMovement* runner : AllOf<CharacterMovement>(scene)) {
+    const Rigidbody* body = runner->GetGameObject().GetComponent<Rigidbody>();
+    if (!body) continue;
+    std::vector<std::string> solid;
+    for (Collider* c : AllOf<Collider>(scene)) {
+      if (c->isTrigger || !c->GetTransform().IsChildOf(runner->GetTransform())) continue;
+      if (c->GetGameObject().GetComponentInParent<Rigidbody>() != body) continue;  // a bone's own body
+      solid.push_back(TypeName(*c) + " on " + ObjectPath(c->GetGameObject()));
+    }
+    if (solid.size() > 1) {
+      std::string list;
+      for (const std::string& name : solid) list += (list.empty() ? "" : ", ") + name;
+      report.Add(*runner, "Collider.isTrigger",
+                 std::to_string(solid.size()) + " solid colliders on the runner's body (" + list +
+                     "): every course volume would be entered once for each; make all but one triggers");
+    }
+  }
+}
+
+// Tuned rates that would leave an obstacle running for ever.
+void CheckObstacleRates(const Scene& scene, LevelReport& report) {
+  auto number = [](float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return std::string(text);
+  };
+  auto window = [&](const Component& c, float perSecond) {
+    if (perSecond <= 0) {
+      report.Add(c, TypeName(c) + ".JumpTimerReductionMultipler",
+                 "is " + number(perSecond) + ": a button's timer never empties, so its window never closes");
+    }
+  };
+  for (const OneButtonMiniGame* m : AllOf<OneButtonMiniGame>(scene)) window(*m, m->JumpTimerReductionMultipler);
+  for (const TwoButtonMiniGame* m : AllOf<TwoButtonMiniGame>(scene)) window(*m, m->JumpTimerReductionMultipler);
+  for (const RockClimbGameManager* r : AllOf<RockClimbGameManager>(scene)) {
+    if (r->JumpSpeed <= 0) {
+      report.Add(*r, "RockClimbGameManager.JumpSpeed",
+                 "is " + number(r->JumpSpeed) + ": a jump to a hold never arrives");
+    }
+  }
+}
+
+// A hold's child 0 is its reach indicator and child 1 its target marker (the climb lights them by
+// index): without the indicator the marker would become child 0 and the hold's shape child 1.
+void CheckHolds(const Scene& scene, LevelReport& report) {
+  for (const RockClimbGameManager* r : AllOf<RockClimbGameManager>(scene)) {
+    std::vector<const GameObject*> holds;
+    for (const Ref<Transform>& rock : r->AllRocks) {
+      if (rock) holds.push_back(&rock->GetGameObject());
+    }
+    if (r->initialClimbTarget && std::find(holds.begin(), holds.end(), r->initialClimbTarget.Get()) == holds.end()) {
+      holds.push_back(r->initialClimbTarget.Get());
+    }
+    for (const GameObject* hold : holds) {
+      const char* names[] = {"ReachIndicator", "Marker"};
+      for (int i = 0; i < 2; ++i) {
+        const Transform* child = hold->GetTransform().GetChild(i);
+        if (!child || child->GetGameObject().Name() != names[i] || !child->GetGameObject().GetComponent<MeshRenderer>()) {
+          report.Add(hold, "",
+                     "child " + std::to_string(i) + " is " + (child ? "\"" + child->GetGameObject().Name() + "\"" : std::string("missing")) +
+                         ", not the hold's " + names[i] + " (a MeshRenderer): the climb lights its children by index");
+        }
+      }
+    }
+  }
+}
+
+// The ramp's climb hides the tap panel through the runner: without it the panel stays over the climb.
+void CheckRampPanel(const Scene& scene, LevelReport& report) {
+  if (AllOf<EnableClimbing>(scene).empty() && AllOf<FastTapMiniGame>(scene).empty()) return;
+  for (const CharacterMovement* runner : AllOf<CharacterMovement>(scene)) {
+    if (!runner->FastTapMiniGamePanel) {
+      report.Add(*runner, "CharacterMovement.FastTapMiniGamePanel",
+                 "not set, and the scene has the tapping ramp: its tap panel would stay on screen over the climb");
+    }
+  }
+}
+
 void CheckBlendList(const Scene& scene, LevelReport& report) {
   for (const CameraMovement* rig : AllOf<CameraMovement>(scene)) {
     const auto& list = rig->obstacle_Blendlists;
@@ -215,6 +359,25 @@ std::optional<int> ZoneAt(const WinView& view, float z) {
     if (threshold <= z) return static_cast<int>(i);
   }
   return std::nullopt;
+}
+#endif
+
+#ifdef DASH_CHECK_HAS_WINVIEW
+// The dial's zones are the radial images beside the arrow: each must show something, or a zone
+// the arrow stops in cannot be seen.
+void CheckZoneImages(const WinView& view, LevelReport& report) {
+  const Transform* dial = view.arrowContainer->GetTransform().Parent();
+  for (int i = 0; dial && i < dial->ChildCount(); ++i) {
+    const GameObject& zone = dial->GetChild(i)->GetGameObject();
+    const Image* image = zone.GetComponent<Image>();
+    if (&zone == view.arrowContainer.Get() || !image || image->fillMethod != FillMethod::Radial) continue;
+    const char* why = !zone.ActiveSelf()     ? "its object is inactive"
+                      : !image->Enabled()    ? "its Image is disabled"
+                      : image->color.a <= 0  ? "its colour is transparent"
+                      : image->FillAmount() <= 0 ? "its fill amount is 0"
+                                             : nullptr;
+    if (why) report.Add(&zone, "Image", std::string("a zone of the timing-arrow dial shows nothing: ") + why);
+  }
 }
 #endif
 
@@ -247,6 +410,17 @@ void CheckArrowZones([[maybe_unused]] const Scene& scene, [[maybe_unused]] Level
       lowest = std::min(lowest, z);
       highest = std::max(highest, z);
     }
+    // Zone 0 starts where the swing turns back (the dial's zones are drawn down from there).
+    const float top = view->angleRanges.front().startRot.z;
+    if (std::abs(top - highest) > 0.5f) {
+      char text[240];
+      std::snprintf(text, sizeof text,
+                    "startRot.z of the first zone is %.2f but the arrow swings up to %.2f: every zone lies %.2f degrees "
+                    "off the swing",
+                    top, highest, top - highest);
+      report.Add(*view, "WinView.angleRanges", text);
+    }
+    CheckZoneImages(*view, report);
     std::vector<float> widths;
     for (const SpeedRange& r : view->angleRanges) widths.push_back(r.angleDiff);
     float lowestThreshold = 0;
@@ -674,11 +848,7 @@ void LevelReport::Add(const Component& component, const std::string& field, cons
   Add(&component.GetGameObject(), field, message);
 }
 
-std::string ObjectPath(const GameObject& object) {
-  std::string path = object.Name();
-  for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
-  return path;
-}
+std::string ObjectPath(const GameObject& object) { return object.Path(); }
 
 bool ZonesCover(float startZ, const std::vector<float>& widths, float lowest, float& lowestThreshold) {
   float threshold = startZ;
@@ -693,6 +863,7 @@ bool ZonesCover(float startZ, const std::vector<float>& widths, float lowest, fl
 
 const std::vector<NamedLevelCheck>& LevelChecks() {
   static const std::vector<NamedLevelCheck> checks = {
+      {"required references", CheckRequiredReferences},
       {"controllers listed", CheckControllersListed},
       {"respawn, start and end points", CheckPointsSet},
       {"entry panels", CheckEntryPanels},
@@ -706,6 +877,12 @@ const std::vector<NamedLevelCheck>& LevelChecks() {
       {"obstacle clips", CheckObstacleClips},
       {"failure volumes", CheckFailureVolumes},
       {"finish reachable", CheckFinishReachable},
+      {"begin panel", CheckBeginPanel},
+      {"finish wired", CheckFinishWired},
+      {"one solid collider on the runner", CheckRunnerColliders},
+      {"obstacle rates", CheckObstacleRates},
+      {"rock wall holds", CheckHolds},
+      {"ramp tap panel", CheckRampPanel},
   };
   return checks;
 }
@@ -722,16 +899,29 @@ int CheckLevelFolder(const std::string& directory, std::FILE* out, std::FILE* su
     return 1;
   }
   int problems = 0;
+  // The designed chain runs through build index Globals::TotalLevels, then the random phase draws
+  // among the scenes before it: a shorter build cannot be played as designed.
+  if (const int designed = Globals::TotalLevels + 1; levels.SceneCount() < designed) {
+    std::fprintf(out, "%s/build.json: scenes: the build lists %d scene%s; the game is designed for %d (the chain of build "
+                 "indices 0 to %d, then random levels among them)\n",
+                 directory.c_str(), levels.SceneCount(), levels.SceneCount() == 1 ? "" : "s", designed, designed - 1);
+    ++problems;
+  }
   Engine engine;
   engine.SetSceneSource(&levels);  // the runner's animation controller is read from the same folder
+  // The modules that prepare a scene before the game enters it (today: the animation controllers).
+  engine.AddModule(std::make_unique<Animation>());
   for (int i = 0; i < levels.SceneCount(); ++i) {
     LevelReport report(directory + "/" + levels.ScenePath(i));
     Scene scene(engine, i, levels.SceneName(i));
     std::vector<std::string> errors;
-    if (levels.BuildFile(levels.ScenePath(i), scene, errors)) {
-      CheckBuiltScene(scene, report);
-    } else {
+    std::string refused;
+    if (!levels.BuildFile(levels.ScenePath(i), scene, errors)) {
       for (std::string& e : errors) report.AddLine(std::move(e));
+    } else if (!engine.PrepareScene(scene, refused)) {
+      report.AddLine(report.File() + ": the game refuses to enter the scene: " + refused);
+    } else {
+      CheckBuiltScene(scene, report);
     }
     for (const std::string& line : report.Lines()) std::fprintf(out, "%s\n", line.c_str());
     problems += static_cast<int>(report.Lines().size());
