@@ -27,6 +27,7 @@
 #include "game/flow/LandingElement.h"
 #include "game/flow/MiniGameBase.h"
 #include "game/flow/RespawnPlayer.h"
+#include "game/flow/SplashScreenManager.h"
 #include "game/flow/WinFX.h"
 #include "game/minigames/Bar.h"
 #include "game/minigames/ClimbHandleUnit.h"
@@ -274,8 +275,8 @@ void CheckRunnerColliders(const Scene& scene, LevelReport& report) {
   }
 }
 
-// Tuned rates that would leave an obstacle running for ever.
-void CheckObstacleRates(const Scene& scene, LevelReport& report) {
+// Tuned rates that would leave the splash or an obstacle running for ever.
+void CheckEndlessRates(const Scene& scene, LevelReport& report) {
   auto number = [](float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
@@ -289,6 +290,12 @@ void CheckObstacleRates(const Scene& scene, LevelReport& report) {
   };
   for (const OneButtonMiniGame* m : AllOf<OneButtonMiniGame>(scene)) window(*m, m->JumpTimerReductionMultipler);
   for (const TwoButtonMiniGame* m : AllOf<TwoButtonMiniGame>(scene)) window(*m, m->JumpTimerReductionMultipler);
+  for (const SplashScreenManager* splash : AllOf<SplashScreenManager>(scene)) {
+    if (splash->FillImage && splash->lerpSpeed <= 0) {
+      report.Add(*splash, "SplashScreenManager.lerpSpeed",
+                 "is " + number(splash->lerpSpeed) + ": the loading bar never fills, so the begin panel never shows");
+    }
+  }
   for (const RockClimbGameManager* r : AllOf<RockClimbGameManager>(scene)) {
     if (r->JumpSpeed <= 0) {
       report.Add(*r, "RockClimbGameManager.JumpSpeed",
@@ -880,7 +887,7 @@ const std::vector<NamedLevelCheck>& LevelChecks() {
       {"begin panel", CheckBeginPanel},
       {"finish wired", CheckFinishWired},
       {"one solid collider on the runner", CheckRunnerColliders},
-      {"obstacle rates", CheckObstacleRates},
+      {"endless rates", CheckEndlessRates},
       {"rock wall holds", CheckHolds},
       {"ramp tap panel", CheckRampPanel},
   };

@@ -84,6 +84,7 @@ faults=(
   "far_away_section|level01|s/\"position\": \[0, 0, 110\]/\"position\": [0, 0, 3e38]/|.position: the position [0, 0, 3e+38] lies beyond the course's scale (each axis within +-100000)"
   "key_twice|level01|0,/\"JumpTimerReductionMultipler\": 1.1/s//&, \"JumpTimerReductionMultipler\": 0.1/|.overrides.Controller.components.BoxJumpGameManager: the key \"JumpTimerReductionMultipler\" is given twice in one object"
   "unset_bar_player|level03|s/\"Bar\": {\"components\": {\"Bar\": {\"player\": \"@Runner\"}}},//|Ladder/Bar: Bar.player: not set (the component needs it)"
+  "endless_splash|level01|s/\"GameplayPanel\": {\"components\": {\"SetLevelSlider\"/\"Splash\": {\"components\": {\"SplashScreenManager\": {\"lerpSpeed\": 0}}}, &/|UI/Splash: SplashScreenManager.lerpSpeed: is 0: the loading bar never fills"
   "still_rock_jump|level05|s/\"RockClimbGameManager\": {/&\"JumpSpeed\": 0, /|RockWall/Controller: RockClimbGameManager.JumpSpeed: is 0: a jump to a hold never arrives"
   "shifted_hold|level05:rock_wall|/\"name\": \"Hold2\"/,/\"name\": \"Marker\"/{/\"name\": \"ReachIndicator\"/,+1d}|RockWall/Hold2: child 0 is \"Marker\", not the hold's ReachIndicator"
 )
