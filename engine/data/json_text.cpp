@@ -90,10 +90,12 @@ std::optional<std::pair<size_t, std::string>> DuplicateKey(std::string_view text
     if (ch == '/' && i + 1 < text.size() && text[i + 1] == '/') {
       while (i < text.size() && text[i] != '\n') ++i;
     } else if (ch == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-      i = text.find("*/", i + 2) + 1;
+      const size_t end = text.find("*/", i + 2);
+      if (end == std::string_view::npos) break;
+      i = end + 1;
     } else if (ch == '{' || ch == '[') {
       open.push_back(Open{ch == '{'});
-    } else if (ch == '}' || ch == ']') {
+    } else if ((ch == '}' || ch == ']') && !open.empty()) {
       open.pop_back();
     } else if (ch == ',' && !open.empty()) {
       if (open.back().isObject) {
