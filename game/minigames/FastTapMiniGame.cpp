@@ -62,6 +62,7 @@ REGISTER_COMPONENT(FastTapMiniGame) {
       .Field("progressBar", &FastTapMiniGame::progressBar)
       .Field("tapDelayEnd", &FastTapMiniGame::tapDelayEnd)
       .Field("player", &FastTapMiniGame::player)
+      .Required()
       .Field("invisbleWall", &FastTapMiniGame::invisbleWall)
       .Field("touchFeedback", &FastTapMiniGame::touchFeedback)
       .Field("touchFeedbackParent", &FastTapMiniGame::touchFeedbackParent)

@@ -53,6 +53,7 @@ Routine RampClimbGameManager::CheckIfPlayerHasLeftFastTapping() {
 REGISTER_COMPONENT(RampClimbGameManager) {
   type.Base<MiniGameBase>()
       .Field("FillingBarImage", &RampClimbGameManager::FillingBarImage)
+      .Required()
       .Field("barFillPercentage", &RampClimbGameManager::barFillPercentage)
       .Field("PlayerAnim", &RampClimbGameManager::PlayerAnim)
       .Field("FallThreshhold", &RampClimbGameManager::FallThreshhold)

@@ -226,6 +226,7 @@ void RockClimbGameManager::OnDrawGizmos(DebugDraw& draw) {
 
 REGISTER_COMPONENT(RockClimbGameManager) {
   type.Field("PlayerRigidBodyRef", &RockClimbGameManager::PlayerRigidBodyRef)
+      .Required()
       .Field("initialClimbTarget", &RockClimbGameManager::initialClimbTarget)
       .Field("ClimbTarget", &RockClimbGameManager::ClimbTarget)
       .Field("previousClimbTarget", &RockClimbGameManager::previousClimbTarget)

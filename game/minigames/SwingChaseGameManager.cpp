@@ -116,6 +116,7 @@ void SwingChaseGameManager::ToggleHingeJointsCollider(bool flag) { SwingControls
 REGISTER_COMPONENT(SwingChaseGameManager) {
   type.Base<MiniGameBase>()
       .Field("PlayerRef", &SwingChaseGameManager::PlayerRef)
+      .Required()
       .Field("SwingJumpForce", &SwingChaseGameManager::SwingJumpForce)
       .Field("playerRigidBody", &SwingChaseGameManager::playerRigidBody)
       .Field("CurrentlyGrabbedHingeRef", &SwingChaseGameManager::CurrentlyGrabbedHingeRef)
@@ -125,6 +126,7 @@ REGISTER_COMPONENT(SwingChaseGameManager) {
       .Field("swingModeActive", &SwingChaseGameManager::swingModeActive)
       .Field("isDraggingSlider", &SwingChaseGameManager::isDraggingSlider)
       .Field("SwingSliderUIRef", &SwingChaseGameManager::SwingSliderUIRef)
+      .Required()
       .Field("GreenVignetteImage", &SwingChaseGameManager::GreenVignetteImage)
       .Field("maxAngularVelocityAchieved", &SwingChaseGameManager::maxAngularVelocityAchieved)
       .Operation("OnSliderDragged", &SwingChaseGameManager::OnSliderDragged)

@@ -95,6 +95,7 @@ void SwingGameManager::OnDrawGizmos(DebugDraw& draw) {
 
 REGISTER_COMPONENT(SwingGameManager) {
   type.Field("PlayerRef", &SwingGameManager::PlayerRef)
+      .Required()
       .Field("SwingJumpForce", &SwingGameManager::SwingJumpForce)
       .Field("playerRigidBody", &SwingGameManager::playerRigidBody)
       .Field("CurrentlyGrabbedHingeRef", &SwingGameManager::CurrentlyGrabbedHingeRef)
@@ -104,6 +105,7 @@ REGISTER_COMPONENT(SwingGameManager) {
       .Field("swingModeActive", &SwingGameManager::swingModeActive)
       .Field("isDraggingSlider", &SwingGameManager::isDraggingSlider)
       .Field("SwingSliderUIRef", &SwingGameManager::SwingSliderUIRef)
+      .Required()
       .Field("GreenVignetteImage", &SwingGameManager::GreenVignetteImage)
       .Field("RespawnPoint", &SwingGameManager::RespawnPoint)
       .Operation("OnSliderDragged", &SwingGameManager::OnSliderDragged)

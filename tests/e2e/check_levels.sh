@@ -85,6 +85,8 @@ faults=(
   "key_twice|level01|0,/\"JumpTimerReductionMultipler\": 1.1/s//&, \"JumpTimerReductionMultipler\": 0.1/|.overrides.Controller.components.BoxJumpGameManager: the key \"JumpTimerReductionMultipler\" is given twice in one object"
   "unset_bar_player|level03|s/\"Bar\": {\"components\": {\"Bar\": {\"player\": \"@Runner\"}}},//|Ladder/Bar: Bar.player: not set (the component needs it)"
   "endless_splash|level01|s/\"GameplayPanel\": {\"components\": {\"SetLevelSlider\"/\"Splash\": {\"components\": {\"SplashScreenManager\": {\"lerpSpeed\": 0}}}, &/|UI/Splash: SplashScreenManager.lerpSpeed: is 0: the loading bar never fills"
+  "unset_rock_body|level05|s/\"PlayerRigidBodyRef\": \"@Runner\", //|RockWall/Controller: RockClimbGameManager.PlayerRigidBodyRef: not set (the component needs it)"
+  "unset_swing_runner|level06|s/{\"SwingGameManager\": {\"PlayerRef\": \"@Runner\"}}/{\"SwingGameManager\": {}}/|SwingGameManager.PlayerRef: not set (the component needs it)"
   "still_rock_jump|level05|s/\"RockClimbGameManager\": {/&\"JumpSpeed\": 0, /|RockWall/Controller: RockClimbGameManager.JumpSpeed: is 0: a jump to a hold never arrives"
   "shifted_hold|level05:rock_wall|/\"name\": \"Hold2\"/,/\"name\": \"Marker\"/{/\"name\": \"ReachIndicator\"/,+1d}|RockWall/Hold2: child 0 is \"Marker\", not the hold's ReachIndicator"
 )
