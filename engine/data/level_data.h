@@ -10,6 +10,8 @@
 //                 "overrides": {"Child/Path": {<object keys>, "components": {"Type": {<fields>}}}}}
 //   references:  "@Path/From/Root", "#id", either with ":Type" for a component of that type. In a
 //                prefab, paths start at the prefab's root ("@." is the root itself).
+//   limits:      a key at most once in an object; each axis of a position within +-100000 (metres)
+//                and of a scale within +-10000.
 //
 // A scene is built completely (objects, fields, references) before the engine enters it; any error
 // stops the build and is reported with the file and the place inside it.
