@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
@@ -245,6 +246,7 @@ void GameManager::OnLevelComplete() {
 }
 
 void GameManager::RagdollDeath() {
+  PlaySound(GetEngine(), "ragdoll");
   AnalyticsReports::LevelFail();
   if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "ragdoll");
   if (Rigidbody* body = PlayerBody()) body->SetKinematic(false);
