@@ -47,8 +47,7 @@ bool Audio::LoadLibrary(const std::string& levelFolder, std::string& error) {
   if (!ReadRegularFile(path, text, error, &missing)) {
     clips.clear();
     if (!missing) return false;
-    error.clear();
-    Log::Info("audio: " + path + " is missing; the game plays without sound");
+    error.clear();  // a level folder without sounds is played silently
     return true;
   }
   return ReadLibrary(text, path, error);

@@ -76,7 +76,8 @@ class Audio : public EngineModule {
   ~Audio() override;
 
   // Reads the clip library of a level folder. A folder without `sounds/sounds.json` has no sounds
-  // (logged as info); a broken one is an error in `error`, and the module keeps no clips.
+  // (the engine's check levels and tests' courses); a broken one is an error in `error`, and the
+  // module keeps no clips.
   bool LoadLibrary(const std::string& levelFolder, std::string& error);
   // From JSON text already read (tests); `file` names it in messages.
   bool ReadLibrary(std::string_view text, const std::string& file, std::string& error);

@@ -246,10 +246,12 @@ void GameManager::OnLevelComplete() {
 }
 
 void GameManager::RagdollDeath() {
-  PlaySound(GetEngine(), "ragdoll");
   AnalyticsReports::LevelFail();
   if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "ragdoll");
-  if (Rigidbody* body = PlayerBody()) body->SetKinematic(false);
+  Rigidbody* body = PlayerBody();
+  // The fall is heard as the body is handed to physics: a second call finds it fallen already.
+  if (!body || body->IsKinematic()) PlaySound(GetEngine(), "ragdoll");
+  if (body) body->SetKinematic(false);
   if (PlayerRef) {
     if (BoxCollider* box = PlayerRef->GetComponent<BoxCollider>()) box->SetEnabled(false);
   }
