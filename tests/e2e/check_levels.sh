@@ -3,7 +3,7 @@
 # folder is not (exit 3), and every fault is named with its file and place: a dangling reference in
 # two scenes (the loader's errors of every scene, not only the first), a course whose ground stops
 # short of the finish, a rock wall without its respawn point, a swing chase whose trigger starts no
-# state of the runner's controller, and, where the build has the
+# state of the runner's controller, sounds the sound library does not have, and, where the build has the
 # timing-arrow view, a view whose zones leave the bottom of the swing uncovered.
 set -u
 bin=$1
@@ -50,6 +50,9 @@ cat >"$levels/scenes/broken_chase.json" <<'JSON'
    "overrides": {"Controller": {"components": {"SwingChaseGameManager": {"AnimatorTriggerName": "noSuchJump"}}}}}
 ]}
 JSON
+# Sounds that the library does not have: a tap series in level 2, a music loop in level 6.
+sed -i 's|"call": "SoundPlayer.PlayRising", "arg": "tap"|"call": "SoundPlayer.PlayRising", "arg": "tapp"|' "$levels/scenes/level02.json"
+sed -i 's|"music": "music_night"|"music": "music_nite"|' "$levels/scenes/level06.json"
 sed -i 's|"scenes/level10.json"|"scenes/level10.json", "scenes/broken_course.json", "scenes/broken_sections.json", "scenes/broken_chase.json"|' "$levels/build.json"
 
 "$bin" --check-levels "$levels" >"$tmp/out.txt" 2>"$tmp/summary.txt"
@@ -70,5 +73,8 @@ if [ $has_winview = 1 ]; then
 fi
 
 expect "$levels/scenes/broken_chase.json: SwingChase/Controller: SwingChaseGameManager.AnimatorTriggerName: the runner's controller has no trigger \"noSuchJump\" that starts a state"
+
+expect "$levels/scenes/level02.json: Ramp/RampUI/TapPanel/TapLayout/TapButton: Button.onClick: no sound \"tapp\" in sounds/sounds.json"
+expect "$levels/scenes/level06.json: UI/Music: SoundPlayer.music: no sound \"music_nite\" in sounds/sounds.json"
 
 echo "ok"
