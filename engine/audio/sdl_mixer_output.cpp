@@ -78,8 +78,11 @@ int SdlMixerOutput::Load(const std::string& path, bool music, std::string& error
   Loaded clip;
   if (music) {
     clip.music = Mix_LoadMUS(path.c_str());
-  } else {
-    clip.chunk = Mix_LoadWAV(path.c_str());
+  } else if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+    // Closed here, not by the mixer: SDL2_mixer 2.6 drops the file without closing it when the
+    // decoding fails.
+    clip.chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
   }
   if (!clip.chunk && !clip.music) {
     error = path + ": " + Mix_GetError();

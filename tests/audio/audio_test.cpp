@@ -72,7 +72,10 @@ class AudioTest : public TestWorld {
     std::string error;
     EXPECT_TRUE(engine.GetTrace().Open((TempDir() / "trace.jsonl").string(), error)) << error;
   }
-  ~AudioTest() override { Log::SetObserver(nullptr); }
+  ~AudioTest() override {
+    if (Audio* audio = engine.GetModule<Audio>()) audio->SetOutput(nullptr);  // the output goes first
+    Log::SetObserver(nullptr);
+  }
 
   // Installs the settings (in the test's data dir) and the audio module with kLibrary.
   Audio& Install(const char* settingsFile = nullptr) {
