@@ -4,8 +4,8 @@
 // music loops stream from their files. SDL mixes on its own audio thread.
 //
 // The device runs at 44.1 kHz stereo with a buffer of kBufferFrames (about 12 ms): with the
-// frame in which a tap is read (up to 17 ms) and SDL's second buffer, a tap is heard within
-// about 40 ms. SDL_AUDIODRIVER chooses the driver ("dummy" or "disk" where there is no sound card).
+// frame in which a tap is read (up to 17 ms) and SDL's second buffer, a tap reaches the system's
+// sound server within about 40 ms. SDL_AUDIODRIVER chooses the driver ("dummy" or "disk" where there is no sound card).
 #pragma once
 
 #include <string>
