@@ -1,10 +1,25 @@
 #include "app/autoplay.h"
 
+#include <string_view>
+
 #include "engine/core/engine.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 
 namespace dash {
+namespace {
+
+// The settings a player leaves alone: the gear on the begin and win panels, and the switches if
+// the panel is ever open (then DONE is the control left to press).
+bool LeftAlone(const GameObject& control) {
+  static constexpr std::string_view kSettings[] = {"SettingsButton", "VibrationSwitch", "MusicSwitch", "EffectsSwitch"};
+  for (std::string_view name : kSettings) {
+    if (control.Name() == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 GameObject* Autoplayer::PressableControl(Vec2& centre) const {
   const auto& nodes = ui.Nodes();
@@ -14,6 +29,7 @@ GameObject* Autoplayer::PressableControl(Vec2& centre) const {
     const Selectable* control = object->GetComponent<Selectable>();
     if (!control || !control->IsActiveAndEnabled() || !control->IsInteractable()) continue;
     if (buttons.Claims(*object)) continue;  // an obstacle's button: its skill decides
+    if (LeftAlone(*object)) continue;
     const Vec2 at = nodes[i].rect.Center();
     // Only what is on top there counts: a control under a covering panel is not seen.
     GameObject* hit = ui.Raycast(at);

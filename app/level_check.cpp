@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/sound_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/quoted.h"
 #include "engine/core/scene.h"
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
@@ -843,6 +846,36 @@ void CheckFinishReachable(const Scene& scene, LevelReport& report) {
   }
 }
 
+// Every sound the scene names is in the level folder's library: the SoundPlayers' fields, the
+// buttons' click sounds and the calls of SoundPlayer.PlaySound and PlayRising. A folder without a
+// library (played silently) is not checked.
+void CheckSoundNames(const Scene& scene, LevelReport& report) {
+  const Audio* audio = scene.GetEngine().GetModule<Audio>();
+  if (!audio || audio->Clips().empty()) return;
+  const auto check = [&](const Component& owner, const std::string& field, const std::string& name, bool music,
+                         bool series = false) {
+    if (name.empty()) return;
+    const Audio::Clip* clip = audio->FindClip(series ? name + "_1" : name);
+    if (!clip && series) clip = audio->FindClip(name);
+    if (clip && clip->music == music) return;
+    report.Add(owner, field,
+               clip ? Quoted(name) + " is " + (music ? "an effect, not music" : "music, not an effect")
+                    : std::string("no sound ") + Quoted(name) + " in " + Audio::kLibraryFile);
+  };
+  for (const SoundPlayer* player : AllOf<SoundPlayer>(scene)) {
+    check(*player, "SoundPlayer.playOnEnable", player->playOnEnable, false);
+    check(*player, "SoundPlayer.music", player->music, true);
+    check(*player, "SoundPlayer.fullSound", player->fullSound, false);
+  }
+  for (const Button* button : AllOf<Button>(scene)) check(*button, "Button.clickSound", button->clickSound, false);
+  for (const Call& call : AllCalls(scene)) {
+    const std::string op = call.Operation();
+    if (op != "PlaySound" && op != "PlayRising") continue;
+    if (!call.callback->target || !dynamic_cast<const SoundPlayer*>(call.callback->target.Get())) continue;
+    check(*call.owner, call.field, call.callback->argument.stringValue, false, op == "PlayRising");
+  }
+}
+
 }  // namespace
 
 void LevelReport::Add(const GameObject* object, const std::string& field, const std::string& message) {
@@ -890,6 +923,7 @@ const std::vector<NamedLevelCheck>& LevelChecks() {
       {"endless rates", CheckEndlessRates},
       {"rock wall holds", CheckHolds},
       {"ramp tap panel", CheckRampPanel},
+      {"sound names", CheckSoundNames},
   };
   return checks;
 }
@@ -918,6 +952,12 @@ int CheckLevelFolder(const std::string& directory, std::FILE* out, std::FILE* su
   engine.SetSceneSource(&levels);  // the runner's animation controller is read from the same folder
   // The modules that prepare a scene before the game enters it (today: the animation controllers).
   engine.AddModule(std::make_unique<Animation>());
+  // The sound library: the scenes' sound names are checked against it.
+  Audio& audio = engine.AddModule(std::make_unique<Audio>(engine));
+  if (!audio.LoadLibrary(directory, error)) {
+    std::fprintf(out, "%s\n", error.c_str());
+    ++problems;
+  }
   for (int i = 0; i < levels.SceneCount(); ++i) {
     LevelReport report(directory + "/" + levels.ScenePath(i));
     Scene scene(engine, i, levels.SceneName(i));

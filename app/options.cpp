@@ -39,7 +39,9 @@ Runs the obstacle course at the saved level, in a window (or headless).
                         lines ("name") tell each change of the obstacle in progress; "runner" lines
                         carry "event" (run, stop, death, reset, ragdoll, defeat, slideback,
                         respawn, win) and
-                        "position", the runner's world position [x, y, z]
+                        "position", the runner's world position [x, y, z]; "sound" lines
+                        ("name") tell each sound effect or music loop started (also headless,
+                        where nothing is heard)
   --record FILE         write what this run needs to be replayed exactly to FILE: the seed, the
                         level data's identity, the saved settings, every frame's time step and
                         every input event (a bug report that reproduces itself)

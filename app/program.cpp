@@ -6,6 +6,7 @@
 
 #include "app/autoplay.h"
 #include "engine/anim/animation.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
@@ -31,6 +32,8 @@ void InstallModules(Engine& engine, const ProgramOptions& options) {
   engine.AddModule(std::make_unique<Tweens>());
   engine.AddModule(std::make_unique<Animation>());
   InstallServices(engine, options.dataDir, nullptr, replay);
+  // After the settings, whose "music" and "sfx" it reads; it opens no device (the window does).
+  engine.AddModule(std::make_unique<Audio>(engine));
 }
 
 void InstallScript(Engine& engine, InputScript script) {
@@ -120,6 +123,10 @@ int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options)
     return kExitUsage;
   }
   InstallModules(engine, run);
+  // A broken sound library is reported and the game plays on without sound.
+  if (Audio* audio = engine.GetModule<Audio>(); audio && !audio->LoadLibrary(levels.Directory(), error)) {
+    Log::Error(error);
+  }
   if (replay) {
     if (Settings* settings = engine.GetModule<Settings>()) settings->Restore(recording.settings);
     if (Input* input = engine.GetModule<Input>()) input->AddFeeder(std::make_unique<ReplayPlayer>(std::move(recording.frames)));

@@ -9,6 +9,8 @@
 
 #include "app/program.h"
 #include "app/window_keys.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/sdl_mixer_output.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
@@ -71,6 +73,17 @@ int RunWindowed(const ProgramOptions& options) {
   Vibration* vibration = engine.GetModule<Vibration>();
   if (vibration) vibration->SetRumbleOutput(&platform.Rumble());
   Input* input = engine.GetModule<Input>();
+  // Sound is the window's too; a replay stays silent (its trace still has the sounds).
+  SdlMixerOutput speakers;
+  Audio* audio = engine.GetModule<Audio>();
+  if (audio && !Replaying(engine)) {
+    if (speakers.Open(error)) {
+      audio->SetOutput(&speakers);
+      Log::Info("audio: " + speakers.DriverName() + " at " + std::to_string(SdlMixerOutput::kRate) + " Hz");
+    } else {
+      Log::Info("audio: " + error + "; the game plays without sound");
+    }
+  }
 
   // The size the run starts with (a recording's start line); the platform queues later sizes as
   // input events, which a recording keeps.
@@ -128,6 +141,8 @@ int RunWindowed(const ProgramOptions& options) {
 
   if (options.fps) std::fprintf(stderr, "dashcourse: %s\n", stats.Summary().c_str());
   if (vibration) vibration->SetRumbleOutput(nullptr);
+  if (audio) audio->SetOutput(nullptr);
+  speakers.Close();
   drawing.SetRenderer(nullptr);
   renderer.Shutdown();
   platform.Shutdown();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/data/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer_events.h"
@@ -20,7 +21,10 @@ void Selectable::OnPointerDown(const PointerEventData&) { pressed = IsInteractab
 void Selectable::OnPointerUp(const PointerEventData&) { pressed = false; }
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  // The click sounds first: the calls may load another scene.
+  if (!clickSound.empty()) PlaySound(GetEngine(), clickSound);
+  onClick.Invoke();
 }
 
 float Slider::Clamp(float v) const {
@@ -87,7 +91,9 @@ REGISTER_COMPONENT(Selectable) {
       .Operation("SetInteractable", &Selectable::SetInteractable);
 }
 
-REGISTER_COMPONENT(Button) { type.Base<Selectable>().Field("onClick", &Button::onClick); }
+REGISTER_COMPONENT(Button) {
+  type.Base<Selectable>().Field("onClick", &Button::onClick).Field("clickSound", &Button::clickSound);
+}
 
 REGISTER_ENUM(SliderDirection, "SliderDirection",
               {{"LeftToRight", SliderDirection::LeftToRight},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
@@ -247,7 +248,10 @@ void GameManager::OnLevelComplete() {
 void GameManager::RagdollDeath() {
   AnalyticsReports::LevelFail();
   if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "ragdoll");
-  if (Rigidbody* body = PlayerBody()) body->SetKinematic(false);
+  Rigidbody* body = PlayerBody();
+  // The fall is heard as the body is handed to physics: a second call finds it fallen already.
+  if (!body || body->IsKinematic()) PlaySound(GetEngine(), "ragdoll");
+  if (body) body->SetKinematic(false);
   if (PlayerRef) {
     if (BoxCollider* box = PlayerRef->GetComponent<BoxCollider>()) box->SetEnabled(false);
   }

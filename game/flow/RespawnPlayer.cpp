@@ -1,5 +1,6 @@
 #include "game/flow/RespawnPlayer.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/data/registry.h"
 #include "engine/physics/collider.h"
@@ -14,6 +15,8 @@ void RespawnPlayer::OnCollisionEnter(const Collision& collision) {
   if (hasRespawned || !collision.collider) return;
   Collider& touching = *collision.collider;
   if (!touching.GetTransform().Root().GetGameObject().CompareTag("Player")) return;
+  // A volume with a splash effect is water: every fall into it splashes, the effect shows once.
+  if (WaterSplashFX) PlaySound(GetEngine(), "splash");
   if (showWaterSplashFX && WaterSplashFX) {
     WaterSplashFX->GetTransform().SetPosition(touching.GetTransform().Position());
     WaterSplashFX->SetActive(true);

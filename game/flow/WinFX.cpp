@@ -1,5 +1,6 @@
 #include "game/flow/WinFX.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/data/registry.h"
 #include "engine/physics/box_collider.h"
@@ -18,6 +19,7 @@ void WinFX::OnTriggerEnter(Collider&) {
   for (const Ref<GameObject>& confetti : winConfettiList) {
     if (confetti) confetti->SetActive(true);
   }
+  PlaySound(GetEngine(), "finish");  // the whistle and the confetti cannons
   if (!isOldGame) return;
   CharacterMovement* runner = GetEngine().FindObjectOfType<CharacterMovement>();
   if (!runner || runner->shear) return;

@@ -1,6 +1,7 @@
 #include "game/minigames/BroadwayCreatorGameManager.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
@@ -104,6 +105,7 @@ Routine BroadwayCreatorGameManager::VignetteFade() {
 
 void BroadwayCreatorGameManager::TaskCompleted() {
   StopAllRoutines();
+  PlaySound(GetEngine(), "board_win");
   SetVignette(kVignetteClear);
   SetSpeeds(PlayerAnimator.Get(), BroadwayCreatorAnimator.Get(), 1);
   if (GameManager* manager = GetEngine().FindObjectOfType<GameManager>()) manager->ShowPerfectPanel();
@@ -121,6 +123,7 @@ void BroadwayCreatorGameManager::TaskCompleted() {
 }
 
 void BroadwayCreatorGameManager::TaskFailed() {
+  PlaySound(GetEngine(), "board_defeat");
   if (Animator* creator = BroadwayCreatorAnimator.Get()) {
     creator->SetFloat("speed", 0);
     creator->SetEnabled(false);

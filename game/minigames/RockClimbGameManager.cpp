@@ -1,6 +1,7 @@
 #include "game/minigames/RockClimbGameManager.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "engine/core/debug_draw.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -137,6 +138,7 @@ Routine RockClimbGameManager::LerpToTarget(bool playJumpAnimation) {
   float speed = JumpSpeed;
   if (d > MaxJumpDistance) {
     failed = true;
+    PlaySound(GetEngine(), "jump_short");
     GetEngine().GetScheduler().DelayedCall(0.3f, [this] { OnJumpFailed(); }, {.guard = this});
     speed = JumpSpeed * 0.25f;
   }
@@ -146,6 +148,7 @@ Routine RockClimbGameManager::LerpToTarget(bool playJumpAnimation) {
   ClimbTarget = nullptr;
   GameObject* arrived = previousClimbTarget.Get();
   if (!arrived) co_return;
+  if (!failed) PlaySound(GetEngine(), "hold_grab");
   if (arrived->Layer() == kTopLayer) {
     StartRoutine(EndGame());
     SetHoldChild(arrived, 1, false);
@@ -155,6 +158,7 @@ Routine RockClimbGameManager::LerpToTarget(bool playJumpAnimation) {
     if (!holdBody) Log::Error("RockClimbGameManager: crumbling hold " + arrived->Name() + " has no rigid body");
     Scheduler& scheduler = GetEngine().GetScheduler();
     scheduler.DelayedCall(0.3f, [this] { OnJumpFailed(); }, {.guard = this});
+    scheduler.DelayedCall(0.3f, [this] { PlaySound(GetEngine(), "hold_crumble"); }, {.guard = this});
     scheduler.DelayedCall(0.3f, [holdBody] {
       if (Rigidbody* b = holdBody.Get()) b->SetUseGravity(true);
     });

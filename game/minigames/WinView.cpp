@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
@@ -92,6 +93,8 @@ void WinView::Close() {
 }
 
 void WinView::SetMissPanel(bool shown) {
+  // Every stop of the arrow ends here, a miss showing its panel: the stop's sound goes with it.
+  PlaySound(GetEngine(), shown ? "gate_miss" : "gate_hit");
   if (MissClickPanel) MissClickPanel->SetActive(shown);
 }
 

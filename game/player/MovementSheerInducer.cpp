@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
 #include "game/player/CharacterMovement.h"
 #include "game/player/RunnerPart.h"
@@ -15,6 +16,7 @@ void MovementSheerInducer::OnTriggerEnter(Collider& other) {
   if (runner->shear) {
     runner->StopShear();
   } else {
+    PlaySound(GetEngine(), "drift_warn");  // the pipe starts to carry the runner off
     runner->StartShear();
   }
 }

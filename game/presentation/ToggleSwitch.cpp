@@ -1,5 +1,6 @@
 #include "game/presentation/ToggleSwitch.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/registry.h"
@@ -13,15 +14,33 @@ void ToggleSwitch::Awake() {
   if (Vibration* vibration = GetEngine().GetModule<Vibration>()) vibration->Initialize();
   longs = Globals::FailVibrationPattern();
   Settings* settings = GetEngine().GetModule<Settings>();
-  if (settings && settings->HasKey("vibration")) {
-    const int v = settings->GetInt("vibration", 1);
+  const char* key = KeyOf(type);
+  if (settings && settings->HasKey(key)) {
+    const int v = settings->GetInt(key, 1);
     status = v == 0 ? ToggleStatus::Off : ToggleStatus::On;
     SetToggle(v != 0);
   } else {
-    if (settings) settings->SetInt("vibration", 1);
+    if (settings) settings->SetInt(key, 1);
     status = ToggleStatus::On;
     SetToggle(true);
   }
+}
+
+const char* ToggleSwitch::KeyOf(ToggleType type) {
+  switch (type) {
+    case ToggleType::Music: return Audio::kMusicKey;
+    case ToggleType::SFX: return Audio::kEffectsKey;
+    case ToggleType::Vibration: break;
+  }
+  return "vibration";
+}
+
+void ToggleSwitch::Save(bool on) {
+  if (Settings* settings = GetEngine().GetModule<Settings>()) settings->SetInt(KeyOf(type), on ? 1 : 0);
+  Audio* audio = GetEngine().GetModule<Audio>();
+  if (!audio) return;
+  if (type == ToggleType::Music) audio->SetMusicOn(on);
+  if (type == ToggleType::SFX) audio->SetEffectsOn(on);
 }
 
 void ToggleSwitch::SetToggle(bool toggle) {
@@ -60,18 +79,24 @@ void ToggleSwitch::SetOn(bool) {
   status = ToggleStatus::On;
   SetHolderActive(ToggleStatus::Off, false);
   SetHolderActive(ToggleStatus::On, true);
-  if (Settings* settings = GetEngine().GetModule<Settings>()) settings->SetInt("vibration", 1);
+  Save(true);
 }
 
 void ToggleSwitch::SetOff(bool) {
   status = ToggleStatus::Off;
   SetHolderActive(ToggleStatus::Off, true);
   SetHolderActive(ToggleStatus::On, false);
-  if (Settings* settings = GetEngine().GetModule<Settings>()) settings->SetInt("vibration", 0);
+  Save(false);
 }
 
 void ToggleSwitch::VibrateForFail() {
-  if (status != ToggleStatus::On) return;
+  // A sound switch answers for the vibration switch's stored state, not its own.
+  bool on = status == ToggleStatus::On;
+  if (type != ToggleType::Vibration) {
+    const Settings* settings = GetEngine().GetModule<Settings>();
+    on = !settings || settings->GetInt(KeyOf(ToggleType::Vibration), 1) != 0;
+  }
+  if (!on) return;
   Log::Info("vibrate");
   if (Vibration* vibration = GetEngine().GetModule<Vibration>()) vibration->Vibrate(longs, -1);
 }

@@ -1,5 +1,10 @@
 // An on/off switch of the interface: shows one set of objects while on and another while off,
-// keeps its state under the settings key "vibration", and vibrates for a failure while on.
+// keeps its state in the settings store under its type's own key ("vibration", "music", "sfx"),
+// switches the sound it is for, and vibrates for a failure while vibration is on.
+//
+// Each type has its own key so that turning the music off leaves the vibration alone (as designed,
+// every switch read and wrote "vibration", whatever its type). A settings file from before, with
+// only "vibration", still loads: the music and effects switches find no key and start on.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +39,13 @@ class ToggleSwitch : public Component {
   ToggleHolder* GetCorrectToggle(ToggleStatus s);
   void VibrateForFail();
 
+  // The settings key of a switch type.
+  static const char* KeyOf(ToggleType type);
+
  private:
   void SetHolderActive(ToggleStatus s, bool active);
+  // Stores the state under the type's key and hands it to the sound it switches.
+  void Save(bool on);
 };
 
 }  // namespace dash

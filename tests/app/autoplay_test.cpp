@@ -72,5 +72,36 @@ TEST_F(AutoplayTest, LeavesANonInteractableControlAlone) {
   EXPECT_EQ(autoplayer->Taps(), 0);
 }
 
+// The settings are left alone: the gear on a panel is never tapped, the panel's control is; with
+// the settings panel open, DONE is pressed and the switches are not.
+TEST_F(AutoplayTest, LeavesTheSettingsAlone) {
+  cover->SetActive(false);
+  GameObject& canvas = button->GetTransform().Parent()->GetGameObject();
+  Scene& scene = engine.ActiveScene();
+  const auto control = [&](const char* name, Vec2 at) -> GameObject& {
+    GameObject& o = Element(scene, canvas, name, at, {150, 150});
+    o.AddComponent<Button>();
+    return o;
+  };
+  GameObject& gear = control("SettingsButton", {400, 800});  // drawn last: the topmost control
+  Step(120);
+  EXPECT_EQ(autoplayer->Taps(), 1);
+  EXPECT_FALSE(button->ActiveSelf()) << "Next was pressed, not the gear";
+
+  for (const char* name : {"VibrationSwitch", "MusicSwitch", "EffectsSwitch"}) control(name, {0, 400});
+  GameObject& done = control("SettingsDone", {0, -400});
+  done.GetComponent<Button>()->onClick.Add(done, *Registry::Find("GameObject")->FindOperation("SetActive"), [] {
+    Argument off;
+    off.kind = ArgumentKind::Bool;
+    return off;
+  }());
+  Step(120);
+  EXPECT_EQ(autoplayer->Taps(), 2);
+  EXPECT_FALSE(done.ActiveSelf()) << "DONE was pressed";
+  Step(240);
+  EXPECT_EQ(autoplayer->Taps(), 2) << "the gear and the switches are never pressed";
+  EXPECT_TRUE(gear.ActiveSelf());
+}
+
 }  // namespace
 }  // namespace dash

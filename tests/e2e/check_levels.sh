@@ -5,7 +5,7 @@
 # short of the finish, a rock wall without its respawn point, a swing chase whose trigger starts no
 # state of the runner's controller, where the build has the timing-arrow view, a view whose zones
 # leave the bottom of the swing uncovered, an animation controller the game would refuse, the table
-# of copies of designed levels with one fault each (`faults`), and a build shorter than ten scenes.
+# of copies of designed levels with one fault each (`faults`), sounds the sound library does not have, and a build shorter than ten scenes.
 set -u
 bin=$1
 src=$2
@@ -89,6 +89,8 @@ faults=(
   "unset_swing_runner|level06|s/{\"SwingGameManager\": {\"PlayerRef\": \"@Runner\"}}/{\"SwingGameManager\": {}}/|SwingGameManager.PlayerRef: not set (the component needs it)"
   "still_rock_jump|level05|s/\"RockClimbGameManager\": {/&\"JumpSpeed\": 0, /|RockWall/Controller: RockClimbGameManager.JumpSpeed: is 0: a jump to a hold never arrives"
   "shifted_hold|level05:rock_wall|/\"name\": \"Hold2\"/,/\"name\": \"Marker\"/{/\"name\": \"ReachIndicator\"/,+1d}|RockWall/Hold2: child 0 is \"Marker\", not the hold's ReachIndicator"
+  "unknown_tap_sound|level02|s/\"call\": \"SoundPlayer.PlayRising\", \"arg\": \"tap\"/\"call\": \"SoundPlayer.PlayRising\", \"arg\": \"tapp\"/|Ramp/RampUI/TapPanel/TapLayout/TapButton: Button.onClick: no sound \"tapp\" in sounds/sounds.json"
+  "unknown_music|level06|s/\"music\": \"music_night\"/\"music\": \"music_nite\"/|UI/Music: SoundPlayer.music: no sound \"music_nite\" in sounds/sounds.json"
 )
 for row in "${faults[@]}"; do
   IFS='|' read -r name from edit line <<<"$row"
@@ -143,5 +145,6 @@ echo '{"scenes": ["scenes/level01.json", "scenes/level02.json"]}' >"$short/build
 code=$?
 [ $code = 3 ] || fail "a build of two scenes exited $code, not 3"
 expect "$short/build.json: scenes: the build lists 2 scenes; the game is designed for 10"
+
 
 echo "ok"

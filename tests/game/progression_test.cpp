@@ -223,7 +223,10 @@ TEST_F(FlowWorld, VibrateIgnoresTheToggleSwitch) {
   OpenTrace();
   Install();
   ToggleSwitch* toggle = nullptr;
-  Enter([&](Scene& scene) { toggle = &scene.CreateObject("Toggle").AddComponent<ToggleSwitch>(); });
+  Enter([&](Scene& scene) {
+    toggle = &scene.CreateObject("Toggle").AddComponent<ToggleSwitch>();
+    toggle->type = ToggleType::Vibration;
+  });
   ASSERT_EQ(toggle->status, ToggleStatus::Off);
   toggle->VibrateForFail();
   EXPECT_TRUE(TraceLines("vibrate").empty());

@@ -1,5 +1,5 @@
-// The vibration toggle: its stored state, the objects it shows, the failure vibration it gates,
-// and the setting kept across runs of the app.
+// The settings switches: each type's stored state under its own key, the objects it shows, the
+// failure vibration the vibration switch gates, and the setting kept across runs of the app.
 #include <gtest/gtest.h>
 
 #include "game/presentation/ToggleSwitch.h"
@@ -26,16 +26,25 @@ class ToggleTest : public FlowWorld {
   GameObject* off = nullptr;
 };
 
-// What a stored value (or none) makes of a new switch; every type reads the same key.
+// What a stored value (or none) makes of a new switch. Each type reads its own key: a music or
+// effects switch leaves "vibration" alone (as designed, every type shared it), and a file from
+// before the sound switches, with "vibration" only, starts them on. The failure vibration follows
+// the vibration setting whichever switch is asked.
 TEST_F(ToggleTest, StoredValueSetsTheState) {
   struct Case {
     const char* saved;
     ToggleType type;
     bool isOn;
+    bool vibrates;
   };
-  const Case cases[] = {{"{}", ToggleType::Vibration, true},  {R"({"vibration": 0})", ToggleType::Music, false},
-                        {R"({"vibration": 1})", ToggleType::SFX, true}, {R"({"vibration": 7})", ToggleType::Music, true},
-                        {R"({"vibration": -2})", ToggleType::Vibration, true}};
+  const Case cases[] = {{"{}", ToggleType::Vibration, true, true},
+                        {R"({"vibration": 0})", ToggleType::Vibration, false, false},
+                        {R"({"vibration": 7})", ToggleType::Vibration, true, true},
+                        {R"({"vibration": -2})", ToggleType::Vibration, true, true},
+                        {R"({"vibration": 0})", ToggleType::Music, true, false},
+                        {R"({"music": 0, "vibration": 1})", ToggleType::Music, false, true},
+                        {R"({"sfx": 0})", ToggleType::SFX, false, true},
+                        {R"({"sfx": 3, "music": 0, "vibration": 0})", ToggleType::SFX, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);
     std::filesystem::remove_all(TempDir());
@@ -62,10 +71,16 @@ TEST_F(ToggleTest, StoredValueSetsTheState) {
     EXPECT_EQ(toggle->GetToggleType(), c.type);
     EXPECT_EQ(on->ActiveSelf(), c.isOn);
     EXPECT_EQ(off->ActiveSelf(), !c.isOn);
-    EXPECT_EQ(run->GetModule<Settings>()->GetInt("vibration", -99), c.isOn ? 1 : 0);
+    const Settings& settings = *run->GetModule<Settings>();
+    EXPECT_EQ(settings.GetInt(ToggleSwitch::KeyOf(c.type), -99), c.isOn ? 1 : 0);
+    const nlohmann::json saved = nlohmann::json::parse(c.saved);
+    for (const char* other : {"vibration", "music", "sfx"}) {
+      if (other == std::string_view(ToggleSwitch::KeyOf(c.type))) continue;
+      EXPECT_EQ(settings.HasKey(other), saved.contains(other)) << other << " is another switch's";
+    }
     EXPECT_EQ(toggle->longs, (std::vector<int64_t>{0, 30, 25, 10, 10}));
     toggle->VibrateForFail();
-    EXPECT_EQ(TraceLines("vibrate").size(), c.isOn ? 1u : 0u);
+    EXPECT_EQ(TraceLines("vibrate").size(), c.vibrates ? 1u : 0u);
     run->GetTrace().Close();
   }
 }
@@ -73,7 +88,7 @@ TEST_F(ToggleTest, StoredValueSetsTheState) {
 TEST_F(ToggleTest, TwoTogglesRestoreAndWriteTwice) {
   OpenTrace();
   Install();
-  ToggleSwitch& toggle = Make();
+  ToggleSwitch& toggle = Make(ToggleType::Vibration);
   const int writes = SettingsWrites("vibration");
   toggle.Toggle();
   EXPECT_EQ(toggle.status, ToggleStatus::Off);

@@ -64,7 +64,7 @@ TEST(CanvasViewport, ALandscapeWindowKeepsEveryPanelInsideThePortraitArea) {
   GameObject* interface = engine.FindByName("UI");
   Canvas* canvas = interface ? interface->GetComponent<Canvas>() : nullptr;
   ASSERT_TRUE(canvas);
-  // Every panel at once: begin, gameplay, perfect, try again, win, splash.
+  // Every panel at once: begin, gameplay, perfect, try again, win, splash, settings.
   for (Transform* panel : canvas->GetTransform().Children()) panel->GetGameObject().SetActive(true);
   UiSystem* ui = engine.GetModule<UiSystem>();
   ui->Layout();
@@ -88,7 +88,8 @@ TEST(CanvasViewport, ALandscapeWindowKeepsEveryPanelInsideThePortraitArea) {
     if (node.object && node.object->Name() == "NextButton") next = node.object.Get();
   }
   ASSERT_TRUE(next);
-  canvas->GetTransform().Find("Splash")->GetGameObject().SetActive(false);
+  // The panels that cover the whole screen go again.
+  for (const char* cover : {"Splash", "SettingsPanel"}) canvas->GetTransform().Find(cover)->GetGameObject().SetActive(false);
   ui->Layout();
   SdlEventTranslator translator;
   translator.SetWindowSize(window, window, viewport);
