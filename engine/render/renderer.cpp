@@ -198,6 +198,22 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
+// A scene drawn smaller than the window, stretched over the viewport (linear filtering).
+const char* kSceneImageVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kSceneImageFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
+)";
+
 Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
 // sRGB-ish colour to linear light: gamma 2, the inverse of the shaders' square-root encoding.
 Vec3 ToLinear(Vec3 c) { return c * c; }
@@ -219,7 +235,8 @@ bool Renderer::Init(std::string& error) {
       !skyShader.Build("sky", kSkyVertex, kSkyFragment, error) ||
       !shadowShader.Build("shadow", kShadowVertex, kShadowFragment, error) ||
       !particleShader.Build("particle", kParticleVertex, kParticleFragment, error) ||
-      !uiShader.Build("interface", kUiVertex, kUiFragment, error)) {
+      !uiShader.Build("interface", kUiVertex, kUiFragment, error) ||
+      !sceneImageShader.Build("scene image", kSceneImageVertex, kSceneImageFragment, error)) {
     return false;
   }
   mesh = MeshUniforms{meshShader.Uniform("uModel"), meshShader.Uniform("uNormal"), meshShader.Uniform("uViewProj"),
@@ -241,6 +258,7 @@ bool Renderer::Init(std::string& error) {
   particleFogRange = particleShader.Uniform("uFogRange");
   uiProjection = uiShader.Uniform("uProjection");
   uiTexture = uiShader.Uniform("uTexture");
+  sceneImageTexture = sceneImageShader.Uniform("uScene");
 
   for (size_t i = 0; i < meshes.size(); ++i) {
     const MeshData data = BuildMesh(static_cast<MeshKind>(i));
@@ -341,6 +359,38 @@ void Renderer::CollectRenderers(Engine& engine) {
                         [](const MeshRenderer* r) { return r->GetMaterial().GetColor("_BaseColor").a >= 0.999f; });
 }
 
+void Renderer::SetSceneScale(float scale) { sceneScale = std::clamp(scale, 0.25f, 1.0f); }
+
+bool Renderer::SceneTarget(int width, int height) {
+  if (sceneTargetFailed) return false;
+  if (sceneFramebuffer && width == sceneTargetWidth && height == sceneTargetHeight) return true;
+  if (!sceneFramebuffer) {
+    glGenFramebuffers(1, &sceneFramebuffer);
+    glGenTextures(1, &sceneColor);
+    glGenRenderbuffers(1, &sceneDepth);
+  }
+  glBindTexture(GL_TEXTURE_2D, sceneColor);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("render: the scene's offscreen target is incomplete; the scene is drawn at full size");
+    sceneTargetFailed = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  sceneTargetWidth = width;
+  sceneTargetHeight = height;
+  return true;
+}
+
 void Renderer::Render(Engine& engine, Vec2 viewport) { Render(engine, Rect{Vec2(0), viewport}, viewport); }
 
 void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
@@ -349,6 +399,7 @@ void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
   const int width = std::max(1, static_cast<int>(viewport.size.x));
   const int height = std::max(1, static_cast<int>(viewport.size.y));
   const Camera* camera = Camera::Main(engine);
+  counters = DrawCounters{};
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (x > 0 || y > 0 || width < static_cast<int>(target.x) || height < static_cast<int>(target.y)) {
@@ -377,14 +428,42 @@ void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
     const Mat4 lightViewProj = glm::ortho(f.x - half, f.x + half, f.y - half, f.y + half, -f.z - 80, -f.z + 80) * lightView;
     DrawShadowMap(lightViewProj);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(x, y, width, height);
+    // A smaller scene is drawn offscreen at the viewport's shape, then stretched over it.
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale)));
+    const bool offscreen = sceneScale < 1 && SceneTarget(sceneWidth, sceneHeight);
+    if (offscreen) {
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+      glDisable(GL_SCISSOR_TEST);
+      glViewport(0, 0, sceneWidth, sceneHeight);
+      counters.sceneWidth = sceneWidth;
+      counters.sceneHeight = sceneHeight;
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(x, y, width, height);
+      counters.sceneWidth = width;
+      counters.sceneHeight = height;
+    }
     const Color& sky = camera->background;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
     DrawScene(*camera, viewProj, lightViewProj);
     DrawParticles(engine, *camera, viewProj);
+    if (offscreen) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(x, y, width, height);
+      glEnable(GL_SCISSOR_TEST);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      sceneImageShader.Use();
+      glUniform1i(sceneImageTexture, 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, sceneColor);
+      glBindVertexArray(skyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      Drew(1);
+    }
   } else {
     glViewport(x, y, width, height);
     glClearColor(0.08f, 0.09f, 0.12f, 1);
@@ -415,6 +494,7 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
     glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(r->GetTransform().LocalToWorld()));
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    Drew(gpu.count / 3);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_SCISSOR_TEST);
@@ -443,6 +523,7 @@ void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
   glUniform3fv(skyZenith, 1, glm::value_ptr(zenith));
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  Drew(1);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }
@@ -503,6 +584,7 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
     const GpuMesh& gpu = meshes[static_cast<size_t>(kind)];
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    Drew(gpu.count / 3);
   }
   if (!blending) DrawSky(camera, viewProj);
   glDepthMask(GL_TRUE);
@@ -542,6 +624,7 @@ void Renderer::DrawParticles(Engine& engine, const Camera& camera, const Mat4& v
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(particleVao);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+  Drew(static_cast<int64_t>(particleVertices.size() / 3));
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -636,6 +719,7 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
   for (const UiBatch& batch : uiBatches) {
     glBindTexture(GL_TEXTURE_2D, batch.texture);
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    Drew(batch.count / 3);
   }
   glDisable(GL_BLEND);
   glBindVertexArray(0);
@@ -672,11 +756,17 @@ void Renderer::Shutdown() {
   glDeleteFramebuffers(1, &shadowFramebuffer);
   glDeleteVertexArrays(1, &skyVao);
   skyVao = 0;
+  glDeleteFramebuffers(1, &sceneFramebuffer);
+  glDeleteTextures(1, &sceneColor);
+  glDeleteRenderbuffers(1, &sceneDepth);
+  sceneFramebuffer = sceneColor = sceneDepth = 0;
+  sceneTargetWidth = sceneTargetHeight = 0;
   meshShader.Destroy();
   skyShader.Destroy();
   shadowShader.Destroy();
   particleShader.Destroy();
   uiShader.Destroy();
+  sceneImageShader.Destroy();
   ready = false;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/frame_stats.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/meshes.h"
 #include "engine/render/text_cache.h"
@@ -49,6 +50,14 @@ class Renderer {
   bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
   void Shutdown();
 
+  // The 3D scene's resolution as a fraction of the viewport's (0.25 to 1; scene_resolution.h
+  // chooses it). Below 1 the scene is drawn into a smaller target and stretched to the viewport;
+  // the interface is always drawn at full size.
+  void SetSceneScale(float scale);
+  float SceneScale() const { return sceneScale; }
+  // What the latest frame drew.
+  const DrawCounters& LastFrame() const { return counters; }
+
  private:
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
@@ -80,20 +89,32 @@ class Renderer {
   void DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4& lightViewProj);
   void DrawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj);
   void DrawInterface(Engine& engine, Vec2 viewport);
+  // The offscreen target of a scene drawn smaller than the viewport; false when it cannot be made.
+  bool SceneTarget(int width, int height);
+  void Drew(int64_t triangles) {
+    ++counters.drawCalls;
+    counters.triangles += triangles;
+  }
   void AddUi(unsigned texture, size_t firstVertex);
   static void Upload(unsigned buffer, size_t& capacity, const void* data, size_t bytes);
 
   bool ready = false;
-  GlShader meshShader, skyShader, shadowShader, particleShader, uiShader;
+  GlShader meshShader, skyShader, shadowShader, particleShader, uiShader, sceneImageShader;
   MeshUniforms mesh;
   int skyInverseViewProj = -1, skyCamera = -1, skyHorizon = -1, skyZenith = -1;
   int shadowModel = -1, shadowViewProj = -1;
   int particleViewProj = -1, particleFogColor = -1, particleFogRange = -1, particleCamera = -1;
   int uiProjection = -1, uiTexture = -1;
+  int sceneImageTexture = -1;
   std::array<GpuMesh, static_cast<size_t>(MeshKind::Count)> meshes{};
   unsigned shadowFramebuffer = 0, shadowTexture = 0;
   unsigned skyVao = 0, particleVao = 0, particleVbo = 0, uiVao = 0, uiVbo = 0, whiteTexture = 0;
   size_t particleCapacity = 0, uiCapacity = 0;  // bytes in the GPU buffers
+  unsigned sceneFramebuffer = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneTargetWidth = 0, sceneTargetHeight = 0;
+  bool sceneTargetFailed = false;  // reported once; the scene is then drawn at full size
+  float sceneScale = 1;
+  DrawCounters counters;
   TextCache text;
 
   const SceneLook* look = nullptr;  // the scene's look, found each frame; null: the renderer's own

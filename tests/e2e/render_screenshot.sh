@@ -52,7 +52,8 @@ check x11 540 960 DISPLAY="$display" SDL_VIDEODRIVER=x11
 check offscreen 360 640 SDL_VIDEODRIVER=offscreen
 args="--fullscreen --fps"
 check fullscreen 1280 1024 DISPLAY="$display" SDL_VIDEODRIVER=x11
-grep -Eq "^dashcourse: fps [0-9.]+, p99 [0-9.]+ ms$" "$tmp/fullscreen.err" || fail "--fps printed no rate: $(cat "$tmp/fullscreen.err")"
+grep -Eq "^dashcourse: fps [0-9.]+, p99 [0-9.]+ ms, [0-9]+ draws, [0-9.]+k triangles, scene [0-9]+x[0-9]+$" "$tmp/fullscreen.err" \
+  || fail "--fps printed no rate and counters: $(cat "$tmp/fullscreen.err")"
 grep -Eq "^dashcourse: [0-9]+ frames in [0-9.]+ s: [0-9.]+ fps, p99 [0-9.]+ ms$" "$tmp/fullscreen.err" \
   || fail "--fps printed no summary: $(cat "$tmp/fullscreen.err")"
 echo "ok"
