@@ -411,7 +411,10 @@ void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, width, height);
 
-  glDisable(GL_CULL_FACE);  // the view is mirrored (left-handed): windings flip, so draw both sides
+  // Culling is set per draw (Faces); the interface draws without.
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  culling = frontClockwise = false;
   if (camera) {
     CollectRenderers(engine);
     look = engine.FindObjectOfType<SceneLook>();  // only for this frame: the scene may go
@@ -475,6 +478,25 @@ void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
   if (frame % 60 == 0) text.Trim(frame);
 }
 
+void Renderer::Faces(bool cull, bool clockwise) {
+  if (cull != culling) {
+    if (cull) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    culling = cull;
+  }
+  if (cull && clockwise != frontClockwise) {
+    glFrontFace(clockwise ? GL_CW : GL_CCW);
+    frontClockwise = clockwise;
+  }
+}
+
+bool Renderer::TwoSided(const MeshRenderer& renderer, MeshKind kind, float alpha) {
+  return renderer.twoSided || kind == MeshKind::Plane || kind == MeshKind::Quad || alpha < 0.999f;
+}
+
 void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
@@ -489,13 +511,18 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
   MeshKind kind{};
   for (const MeshRenderer* r : renderers) {
     if (!r->Enabled() || !r->castShadows || !ResolveMesh(*r, kind)) continue;
-    if (r->GetMaterial().GetColor("_BaseColor").a < 0.5f) continue;
+    const float alpha = r->GetMaterial().GetColor("_BaseColor").a;
+    if (alpha < 0.5f) continue;
     const GpuMesh& gpu = meshes[static_cast<size_t>(kind)];
-    glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(r->GetTransform().LocalToWorld()));
+    const Mat4 model = r->GetTransform().LocalToWorld();
+    // The light's view is not mirrored: its front faces appear clockwise (meshes.h).
+    Faces(!TwoSided(*r, kind, alpha), glm::determinant(glm::mat3(model)) > 0);
+    glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(model));
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
     Drew(gpu.count / 3);
   }
+  Faces(false, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_SCISSOR_TEST);
 }
@@ -510,6 +537,7 @@ Vec2 Renderer::FogRange(const Camera& camera) const {
 Vec3 Renderer::Horizon(const Camera& camera) { return ToLinear(glm::mix(Rgb(camera.background), Vec3(1), 0.4f)); }
 
 void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
+  Faces(false, false);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -571,6 +599,8 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
       glDepthMask(GL_FALSE);
     }
     const Mat4 model = r->GetTransform().LocalToWorld();
+    // The mirrored view shows front faces counter-clockwise; a mirrored object flips them again.
+    Faces(!TwoSided(*r, kind, base.a), glm::determinant(glm::mat3(model)) < 0);
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
     glUniform3fv(mesh.scale, 1, glm::value_ptr(scale));
@@ -586,6 +616,7 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
     Drew(gpu.count / 3);
   }
+  Faces(false, false);
   if (!blending) DrawSky(camera, viewProj);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -91,6 +91,11 @@ class Renderer {
   void DrawInterface(Engine& engine, Vec2 viewport);
   // The offscreen target of a scene drawn smaller than the viewport; false when it cannot be made.
   bool SceneTarget(int width, int height);
+  // Back faces are culled for one draw, or not: `frontClockwise` when the front faces appear
+  // clockwise (see meshes.h: the light's view, or an object mirrored by its scale).
+  void Faces(bool cull, bool frontClockwise);
+  // Whether a renderer shows both sides of its mesh.
+  static bool TwoSided(const MeshRenderer& renderer, MeshKind kind, float alpha);
   void Drew(int64_t triangles) {
     ++counters.drawCalls;
     counters.triangles += triangles;
@@ -114,6 +119,7 @@ class Renderer {
   int sceneTargetWidth = 0, sceneTargetHeight = 0;
   bool sceneTargetFailed = false;  // reported once; the scene is then drawn at full size
   float sceneScale = 1;
+  bool culling = false, frontClockwise = false;  // the GL state Faces set
   DrawCounters counters;
   TextCache text;
 
