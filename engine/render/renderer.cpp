@@ -33,6 +33,8 @@ const Vec3 kGroundAmbient(0.36f, 0.32f, 0.28f);
 constexpr float kFogStart = 40;  // metres
 constexpr float kFogEnd = 150;
 constexpr float kEdgeWidth = 0.06f;  // metres of darkened rim along the edges of boxes
+// The sky's grid: rows close enough (20 pixels at 960) that the haze over the horizon stays smooth.
+constexpr int kSkyColumns = 4, kSkyRows = 48;
 const Color kBarColor{0.05f, 0.06f, 0.09f, 1};  // the side bars of a landscape window
 const Color kTextOutline{0.07f, 0.08f, 0.16f, 0.8f};
 constexpr float kButtonLip = 12;  // reference pixels of darker edge under a button
@@ -114,34 +116,39 @@ void main() {
 
 // The sky: the camera's background colour, deeper overhead and pale at the horizon (where the fog
 // meets it), with a soft haze just above the horizon line and a darker haze below it. Linear
-// colours in, gamma 2 out. One triangle at the far plane, drawn after the opaque objects, so that
-// only the pixels they left uncovered are shaded.
+// colours in, gamma 2 out. The colour is worked out at the corners of a grid of cells over the
+// screen at the far plane (uCells: columns, rows) and blended across each cell, so a pixel costs
+// no more than a particle's; the grid is drawn after the opaque objects, so that only the pixels
+// they left uncovered are shaded at all. The warm haze fades out just below the horizon line.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vNdc = corner * 2.0 - 1.0;
-  gl_Position = vec4(vNdc, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
 uniform mat4 uInverseViewProj;
 uniform vec3 uCamera;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
-out vec4 fragColor;
+uniform vec2 uCells;
+out vec3 vColor;
+const vec2 kCorner[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
 void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  int columns = int(uCells.x);
+  int cell = gl_VertexID / 6;
+  int row = cell / columns;
+  vec2 at = vec2(float(cell - row * columns), float(row)) + kCorner[gl_VertexID - cell * 6];
+  vec2 ndc = at / uCells * 2.0 - 1.0;
+  vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
   vec3 direction = normalize(far.xyz / far.w - uCamera);
   float y = direction.y;
   vec3 above = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, y));
-  above += vec3(0.10, 0.08, 0.05) * exp(-abs(y) * 18.0);
   vec3 below = mix(uHorizon, uHorizon * vec3(0.78, 0.80, 0.84), smoothstep(0.0, -0.25, y));
-  vec3 color = y >= 0.0 ? above : below;
-  fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
+  vec3 color = (y >= 0.0 ? above : below) + vec3(0.10, 0.08, 0.05) * exp(-abs(y) * (y >= 0.0 ? 18.0 : 60.0));
+  vColor = sqrt(clamp(color, 0.0, 1.0));
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kShadowVertex = R"(#version 330 core
@@ -249,6 +256,7 @@ bool Renderer::Init(std::string& error) {
   skyCamera = skyShader.Uniform("uCamera");
   skyHorizon = skyShader.Uniform("uHorizon");
   skyZenith = skyShader.Uniform("uZenith");
+  skyCells = skyShader.Uniform("uCells");
   glGenVertexArrays(1, &skyVao);
   shadowModel = shadowShader.Uniform("uModel");
   shadowViewProj = shadowShader.Uniform("uViewProj");
@@ -549,9 +557,10 @@ void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
   const Vec3 horizon = Horizon(camera), zenith = ToLinear(Rgb(camera.background)) * 0.8f;
   glUniform3fv(skyHorizon, 1, glm::value_ptr(horizon));
   glUniform3fv(skyZenith, 1, glm::value_ptr(zenith));
+  glUniform2f(skyCells, kSkyColumns, kSkyRows);
   glBindVertexArray(skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  Drew(1);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+  Drew(kSkyColumns * kSkyRows * 2);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }

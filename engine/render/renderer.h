@@ -106,7 +106,7 @@ class Renderer {
   bool ready = false;
   GlShader meshShader, skyShader, shadowShader, particleShader, uiShader, sceneImageShader;
   MeshUniforms mesh;
-  int skyInverseViewProj = -1, skyCamera = -1, skyHorizon = -1, skyZenith = -1;
+  int skyInverseViewProj = -1, skyCamera = -1, skyHorizon = -1, skyZenith = -1, skyCells = -1;
   int shadowModel = -1, shadowViewProj = -1;
   int particleViewProj = -1, particleFogColor = -1, particleFogRange = -1, particleCamera = -1;
   int uiProjection = -1, uiTexture = -1;
