@@ -77,13 +77,16 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
+uniform float uShadowTaps;
 out vec4 fragColor;
 
 float Lit(vec3 n) {
-  // Offset along the normal against self-shadowing, then four taps for soft edges.
+  // Offset along the normal against self-shadowing. Each tap is filtered (four compares); four
+  // taps soften the edges further, one is the cheap edge of a scene drawn below full size.
   vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
   vec3 s = p.xyz / p.w;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  if (uShadowTaps < 2.0) return texture(uShadowMap, s);
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
   float sum = 0.0;
   sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, s.z));
@@ -98,7 +101,9 @@ void main() {
   vec3 toEye = uCamera - vWorld;
   // Two-sided: a face seen from behind (a quad, a plane) is lit as its visible side.
   if (dot(n, toEye) < 0.0) n = -n;
-  float diffuse = max(dot(n, uLightDir), 0.0) * Lit(n);
+  // A face turned from the light is in its own shade: no shadow lookup.
+  float toLight = dot(n, uLightDir);
+  float diffuse = toLight > 0.0 ? toLight * Lit(n) : 0.0;
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 color = uColor.rgb * (ambient + uLightColor * diffuse) + uEmission;
   if (uEdge > 0.0) {
@@ -251,7 +256,7 @@ bool Renderer::Init(std::string& error) {
                       meshShader.Uniform("uLightColor"), meshShader.Uniform("uSky"), meshShader.Uniform("uGround"),
                       meshShader.Uniform("uCamera"), meshShader.Uniform("uFogColor"), meshShader.Uniform("uFogRange"),
                       meshShader.Uniform("uShadowMatrix"), meshShader.Uniform("uShadowMap"), meshShader.Uniform("uScale"),
-                      meshShader.Uniform("uEdge")};
+                      meshShader.Uniform("uEdge"), meshShader.Uniform("uShadowTaps")};
   skyInverseViewProj = skyShader.Uniform("uInverseViewProj");
   skyCamera = skyShader.Uniform("uCamera");
   skyHorizon = skyShader.Uniform("uHorizon");
@@ -591,6 +596,7 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glUniform1i(mesh.shadowMap, 0);
+  glUniform1f(mesh.shadowTaps, static_cast<float>(ShadowTaps()));
 
   bool blending = false;
   MeshKind kind{};

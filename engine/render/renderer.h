@@ -55,6 +55,9 @@ class Renderer {
   // the interface is always drawn at full size.
   void SetSceneScale(float scale);
   float SceneScale() const { return sceneScale; }
+  // Filtered taps of the shadow lookup: 4 at full size, 1 below (the stretched picture softens
+  // the shadow's edge as much).
+  int ShadowTaps() const { return sceneScale < 1 ? 1 : 4; }
   // What the latest frame drew.
   const DrawCounters& LastFrame() const { return counters; }
 
@@ -75,7 +78,7 @@ class Renderer {
   struct MeshUniforms {
     int model = -1, normal = -1, viewProj = -1, color = -1, emission = -1, lightDir = -1, lightColor = -1,
         sky = -1, ground = -1, camera = -1, fogColor = -1, fogRange = -1, shadowMatrix = -1, shadowMap = -1,
-        scale = -1, edge = -1;
+        scale = -1, edge = -1, shadowTaps = -1;
   };
 
   void CollectRenderers(Engine& engine);
