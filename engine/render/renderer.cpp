@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/render/frustum.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
@@ -522,12 +523,14 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
   shadowShader.Use();
   glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
   MeshKind kind{};
+  const Frustum lightBox(lightViewProj);
   for (const MeshRenderer* r : renderers) {
     if (!r->Enabled() || !r->castShadows || !ResolveMesh(*r, kind)) continue;
     const float alpha = r->GetMaterial().GetColor("_BaseColor").a;
     if (alpha < 0.5f) continue;
-    const GpuMesh& gpu = meshes[static_cast<size_t>(kind)];
     const Mat4 model = r->GetTransform().LocalToWorld();
+    if (!lightBox.Sees(Vec3(model[3]), BoundingRadius(kind, model))) continue;
+    const GpuMesh& gpu = meshes[static_cast<size_t>(kind)];
     // The light's view is not mirrored: its front faces appear clockwise (meshes.h).
     Faces(!TwoSided(*r, kind, alpha), glm::determinant(glm::mat3(model)) > 0);
     glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(model));
@@ -600,10 +603,13 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
 
   bool blending = false;
   MeshKind kind{};
+  const Frustum view(viewProj);
   for (const MeshRenderer* r : renderers) {
     if (!r->Enabled() || !ResolveMesh(*r, kind)) continue;
     const Color base = r->GetMaterial().GetColor("_BaseColor");
     if (base.a <= 0) continue;
+    const Mat4 model = r->GetTransform().LocalToWorld();
+    if (!view.Sees(Vec3(model[3]), BoundingRadius(kind, model))) continue;
     if (base.a < 0.999f && !blending) {
       // The opaque objects are done: the sky fills what they left, then the see-through ones.
       blending = true;
@@ -613,7 +619,6 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    const Mat4 model = r->GetTransform().LocalToWorld();
     // The mirrored view shows front faces counter-clockwise; a mirrored object flips them again.
     Faces(!TwoSided(*r, kind, base.a), glm::determinant(glm::mat3(model)) < 0);
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
