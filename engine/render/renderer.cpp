@@ -78,33 +78,17 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTaps;
 out vec4 fragColor;
 
-float Lit(vec3 n) {
-  // Offset along the normal against self-shadowing. Each tap is filtered (four compares); four
-  // taps soften the edges further, one is the cheap edge of a scene drawn below full size.
-  vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
-  vec3 s = p.xyz / p.w;
-  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-  if (uShadowTaps < 2.0) return texture(uShadowMap, s);
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float sum = 0.0;
-  sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, s.z));
-  sum += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * texel, s.z));
-  sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * texel, s.z));
-  sum += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * texel, s.z));
-  return sum * 0.25;
-}
+// The share of the sunlight that reaches the fragment (kShadowFourTaps or kShadowOneTap).
+float Lit(vec3 n);
 
 void main() {
   vec3 n = normalize(vNormal);
   vec3 toEye = uCamera - vWorld;
   // Two-sided: a face seen from behind (a quad, a plane) is lit as its visible side.
   if (dot(n, toEye) < 0.0) n = -n;
-  // A face turned from the light is in its own shade: no shadow lookup.
-  float toLight = dot(n, uLightDir);
-  float diffuse = toLight > 0.0 ? toLight * Lit(n) : 0.0;
+  float diffuse = max(dot(n, uLightDir), 0.0) * Lit(n);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 color = uColor.rgb * (ambient + uLightColor * diffuse) + uEmission;
   if (uEdge > 0.0) {
@@ -117,6 +101,34 @@ void main() {
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(toEye));
   color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
   fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), uColor.a);
+}
+)";
+
+// The shadow lookup, offset along the normal against self-shadowing; each tap is filtered by the
+// hardware (four compares). Four taps soften the edges further; one is the cheap edge of a scene
+// drawn below full size. Two programs rather than a branch: a software renderer runs both sides
+// of a branch for a block of pixels, so a branch saves nothing there.
+const char* kShadowFourTaps = R"(
+float Lit(vec3 n) {
+  vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+  vec3 s = p.xyz / p.w;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float sum = 0.0;
+  sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, s.z));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * texel, s.z));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * texel, s.z));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * texel, s.z));
+  return sum * 0.25;
+}
+)";
+
+const char* kShadowOneTap = R"(
+float Lit(vec3 n) {
+  vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+  vec3 s = p.xyz / p.w;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  return texture(uShadowMap, s);
 }
 )";
 
@@ -244,7 +256,10 @@ void VertexAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
 Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(std::string& error) {
-  if (!meshShader.Build("mesh", kMeshVertex, kMeshFragment, error) ||
+  const std::string fourTaps = std::string(kMeshFragment) + kShadowFourTaps;
+  const std::string oneTap = std::string(kMeshFragment) + kShadowOneTap;
+  if (!meshPrograms[0].shader.Build("mesh", kMeshVertex, fourTaps.c_str(), error) ||
+      !meshPrograms[1].shader.Build("mesh, one shadow tap", kMeshVertex, oneTap.c_str(), error) ||
       !skyShader.Build("sky", kSkyVertex, kSkyFragment, error) ||
       !shadowShader.Build("shadow", kShadowVertex, kShadowFragment, error) ||
       !particleShader.Build("particle", kParticleVertex, kParticleFragment, error) ||
@@ -252,12 +267,15 @@ bool Renderer::Init(std::string& error) {
       !sceneImageShader.Build("scene image", kSceneImageVertex, kSceneImageFragment, error)) {
     return false;
   }
-  mesh = MeshUniforms{meshShader.Uniform("uModel"), meshShader.Uniform("uNormal"), meshShader.Uniform("uViewProj"),
-                      meshShader.Uniform("uColor"), meshShader.Uniform("uEmission"), meshShader.Uniform("uLightDir"),
-                      meshShader.Uniform("uLightColor"), meshShader.Uniform("uSky"), meshShader.Uniform("uGround"),
-                      meshShader.Uniform("uCamera"), meshShader.Uniform("uFogColor"), meshShader.Uniform("uFogRange"),
-                      meshShader.Uniform("uShadowMatrix"), meshShader.Uniform("uShadowMap"), meshShader.Uniform("uScale"),
-                      meshShader.Uniform("uEdge"), meshShader.Uniform("uShadowTaps")};
+  for (MeshProgram& program : meshPrograms) {
+    const GlShader& s = program.shader;
+    program.uniforms = MeshUniforms{s.Uniform("uModel"),       s.Uniform("uNormal"),    s.Uniform("uViewProj"),
+                                    s.Uniform("uColor"),       s.Uniform("uEmission"),  s.Uniform("uLightDir"),
+                                    s.Uniform("uLightColor"),  s.Uniform("uSky"),       s.Uniform("uGround"),
+                                    s.Uniform("uCamera"),      s.Uniform("uFogColor"),  s.Uniform("uFogRange"),
+                                    s.Uniform("uShadowMatrix"), s.Uniform("uShadowMap"), s.Uniform("uScale"),
+                                    s.Uniform("uEdge")};
+  }
   skyInverseViewProj = skyShader.Uniform("uInverseViewProj");
   skyCamera = skyShader.Uniform("uCamera");
   skyHorizon = skyShader.Uniform("uHorizon");
@@ -578,7 +596,9 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  meshShader.Use();
+  const MeshProgram& program = meshPrograms[ShadowTaps() == 4 ? 0 : 1];
+  const MeshUniforms& mesh = program.uniforms;
+  program.shader.Use();
   const Vec3 eye = camera.GetTransform().Position();
   // Clip space to texture space for the shadow lookup.
   const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
@@ -599,7 +619,6 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glUniform1i(mesh.shadowMap, 0);
-  glUniform1f(mesh.shadowTaps, static_cast<float>(ShadowTaps()));
 
   bool blending = false;
   MeshKind kind{};
@@ -614,7 +633,7 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
       // The opaque objects are done: the sky fills what they left, then the see-through ones.
       blending = true;
       DrawSky(camera, viewProj);
-      meshShader.Use();
+      program.shader.Use();
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
@@ -812,7 +831,7 @@ void Renderer::Shutdown() {
   glDeleteRenderbuffers(1, &sceneDepth);
   sceneFramebuffer = sceneColor = sceneDepth = 0;
   sceneTargetWidth = sceneTargetHeight = 0;
-  meshShader.Destroy();
+  for (MeshProgram& program : meshPrograms) program.shader.Destroy();
   skyShader.Destroy();
   shadowShader.Destroy();
   particleShader.Destroy();

@@ -78,7 +78,11 @@ class Renderer {
   struct MeshUniforms {
     int model = -1, normal = -1, viewProj = -1, color = -1, emission = -1, lightDir = -1, lightColor = -1,
         sky = -1, ground = -1, camera = -1, fogColor = -1, fogRange = -1, shadowMatrix = -1, shadowMap = -1,
-        scale = -1, edge = -1, shadowTaps = -1;
+        scale = -1, edge = -1;
+  };
+  struct MeshProgram {
+    GlShader shader;
+    MeshUniforms uniforms;
   };
 
   void CollectRenderers(Engine& engine);
@@ -107,8 +111,8 @@ class Renderer {
   static void Upload(unsigned buffer, size_t& capacity, const void* data, size_t bytes);
 
   bool ready = false;
-  GlShader meshShader, skyShader, shadowShader, particleShader, uiShader, sceneImageShader;
-  MeshUniforms mesh;
+  std::array<MeshProgram, 2> meshPrograms;  // four shadow taps, one tap
+  GlShader skyShader, shadowShader, particleShader, uiShader, sceneImageShader;
   int skyInverseViewProj = -1, skyCamera = -1, skyHorizon = -1, skyZenith = -1, skyCells = -1;
   int shadowModel = -1, shadowViewProj = -1;
   int particleViewProj = -1, particleFogColor = -1, particleFogRange = -1, particleCamera = -1;
