@@ -1,6 +1,6 @@
 // The renderer: one windowed frame of the first level while the runner runs (the engine's frame
 // with its render stage: shadow map, scene, particles, interface), and heap allocations per
-// steady frame, which must be zero; frames per second and the 99th percentile of frame times as
+// frame (see docs/PERFORMANCE.md: no longer zero); frames per second and the 99th percentile of frame times as
 // the windowed program's --fps reports them. Needs a GL context: it tries SDL's offscreen driver when no
 // display is set, and skips when no window can be made.
 //
