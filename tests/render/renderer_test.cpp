@@ -1,6 +1,7 @@
 // The renderer on a real GL context (SDL's offscreen driver without a display): the 3D scene drawn
 // smaller and stretched to the window looks like the full-size one, and the counters say what was
-// drawn. Skipped without a GL window.
+// drawn; back faces are culled, mirrored objects keep their front faces, two-sided ones show from
+// inside. Skipped without a GL window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,12 +12,15 @@
 #include <vector>
 
 #include "app/program.h"
+#include "engine/core/camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/transform.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
 #include "engine/render/platform.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
+#include "engine/visual/mesh_renderer.h"
 #include "game/flow/Globals.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -59,6 +63,26 @@ class RendererTest : public ::testing::Test {
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(renderer.ReadPixels(540, 960, rgba));
     return rgba;
+  }
+
+  // A `mesh` of `color`, `ahead` metres in front of the camera, `scale` large.
+  MeshRenderer& Probe(const char* mesh, Color color, float ahead, Vec3 scale) {
+    const Transform& eye = Camera::Main(engine)->GetTransform();
+    GameObject& object = engine.CreateObject("probe");
+    object.GetTransform().SetPosition(eye.Position() + eye.Rotation() * Vec3(0, 0, ahead));
+    object.GetTransform().SetRotation(eye.Rotation());
+    object.GetTransform().SetLocalScale(scale);
+    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.castShadows = false;
+    renderer.GetMaterial().SetColor("_BaseColor", color);
+    return renderer;
+  }
+  // Whether the middle of the window shows the magenta cube.
+  bool MagentaInTheMiddle() {
+    const std::vector<uint8_t> rgba = Picture(1);
+    const size_t i = (480 * 540 + 270) * 4;
+    return rgba[i] > 150 && rgba[i + 1] < 100 && rgba[i + 2] > 150;
   }
 
   std::filesystem::path dataDir = std::filesystem::temp_directory_path() / ("dash-renderer-" + std::to_string(::getpid()));
@@ -104,6 +128,29 @@ TEST_F(RendererTest, ASmallerSceneIsStretchedOverTheWholeWindow) {
 
   // And back to full size: the window's own framebuffer again, the same picture as before.
   EXPECT_EQ(Picture(1), full);
+}
+
+TEST_F(RendererTest, BackFacesAreCulledUnlessTheRendererIsTwoSided) {
+  ASSERT_NE(Camera::Main(engine), nullptr);
+  ASSERT_FALSE(MagentaInTheMiddle());
+  // A magenta cube with a green ball inside: the ball shows only if the cube's near faces are
+  // culled and its far ones drawn.
+  MeshRenderer& cube = Probe("cube", Color{1, 0, 1, 1}, 3, Vec3(1));
+  Probe("sphere", Color{0, 1, 0, 1}, 3, Vec3(0.5f));
+  EXPECT_TRUE(MagentaInTheMiddle()) << "the cube's front faces were culled";
+  // Mirrored by a negative scale, its windings flip and its front faces must still show.
+  cube.GetTransform().SetLocalScale(Vec3(-1, 1, 1));
+  EXPECT_TRUE(MagentaInTheMiddle()) << "a mirrored cube lost its front faces";
+  cube.GetTransform().SetLocalScale(Vec3(1, -1, -1));
+  EXPECT_TRUE(MagentaInTheMiddle());
+
+  // From inside a box every face is a back face: culled (the ball shows beyond it), unless the
+  // renderer shows both sides.
+  cube.GetTransform().SetPosition(Camera::Main(engine)->GetTransform().Position());
+  cube.GetTransform().SetLocalScale(Vec3(4));
+  EXPECT_FALSE(MagentaInTheMiddle()) << "the inside of a box was drawn";
+  cube.twoSided = true;
+  EXPECT_TRUE(MagentaInTheMiddle()) << "a two-sided box does not show from inside";
 }
 
 }  // namespace
