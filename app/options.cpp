@@ -56,8 +56,13 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --msaa N              multisample anti-aliasing with N samples per pixel: 0 (off), 2, 4 or 8;
                         without it 4, or none on a software renderer (which shades every sample)
                         (default 4; without driver support the window has none)
+  --render-scale S      draw the 3D scene at S times the window's resolution (0.25 to 1) and
+                        stretch it to the window, the interface still at full size; without
+                        it the scale follows the measured frame time (1, 0.75 or 0.5; at
+                        most 0.5 on a software renderer)
   --fps                 print frames per second and the 99th percentile of frame times to
-                        stderr once a second, and a summary at the end (windowed runs only)
+                        stderr once a second, with the draw calls, triangles and the 3D
+                        scene's resolution, and a summary at the end (windowed runs only)
   --check-levels [DIR]  load every scene of the build (DIR, else --levels, else the game's own
                         levels/) without entering it and list every problem, one a line, naming
                         the file, the object path and the field: the loader's errors, and design
@@ -194,6 +199,9 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
     } else if (flag == "--seconds") {
       if (!number(d, 0, 1e9, true, "a number of seconds above 0")) return false;
       o.seconds = d;
+    } else if (flag == "--render-scale") {
+      if (!number(d, 0.25, 1, false, "a scale from 0.25 to 1")) return false;
+      o.renderScale = static_cast<float>(d);
     } else if (flag == "--at") {
       if (!number(d, 0, 1e9, false, "a time in seconds (0 or more)")) return false;
       o.screenshotAt = d;
@@ -218,6 +226,10 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       error = std::string("--replay takes its input, seed and start scene from the recording; leave out ") + clash;
       return false;
     }
+  }
+  if (o.renderScale > 0 && o.headless) {
+    error = "--render-scale needs the window (leave out --headless)";
+    return false;
   }
   if (!o.screenshotFile.empty() && o.headless) {
     error = "--screenshot needs the window (leave out --headless)";

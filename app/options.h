@@ -30,6 +30,7 @@ struct ProgramOptions {
   bool fps = false;
   int msaa = 4;                   // samples per pixel asked of the window (0: none)
   bool msaaGiven = false;         // --msaa was on the command line (else a software renderer draws without)
+  float renderScale = 0;          // the 3D scene's resolution, a fraction of the window's (0: by frame time)
   bool help = false;
   bool checkLevels = false;       // check the level data and exit (the folder: levelsDir)
 };

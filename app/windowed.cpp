@@ -2,6 +2,7 @@
 // and a real-time loop paced to the game's target frame rate.
 #include "app/windowed.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/render/platform.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_resolution.h"
 #include "engine/render/screenshot.h"
 #include "engine/services/vibration.h"
 
@@ -29,6 +31,9 @@ namespace {
 // A vsync that returns at once for this many frames in a row does not pace anything.
 constexpr int kFastFramesBeforeSleeping = 30;
 constexpr double kFastFrameSeconds = 0.002;
+// A software renderer shades on the CPU the game itself runs on: its scene is drawn at half size
+// at most.
+constexpr float kSoftwareSceneScale = 0.5f;
 
 bool TakeScreenshot(Renderer& renderer, Vec2 size, const std::string& path) {
   std::vector<uint8_t> pixels;
@@ -68,6 +73,13 @@ int RunWindowed(const ProgramOptions& options) {
     std::fprintf(stderr, "dashcourse: cannot start the renderer: %s\n", error.c_str());
     return kExitUsage;
   }
+  // The scene's resolution follows the frame times at the game's rate (or a forced scale).
+  const int gameRate = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : FramePacer::kDefaultRate;
+  SceneResolution sceneResolution(1.0 / gameRate, platform.SoftwareRenderer() ? kSoftwareSceneScale : 1.0f);
+  if (options.renderScale > 0) sceneResolution.Force(options.renderScale);
+  renderer.SetSceneScale(sceneResolution.Scale());
+  Log::Info("the 3D scene at " + std::to_string(static_cast<int>(std::lround(sceneResolution.Scale() * 100))) +
+            " % of the window's resolution" + (sceneResolution.Forced() ? " (--render-scale)" : ", then by frame time"));
   engine.AddModule(std::make_unique<WindowKeys>());
   RenderModule& drawing = engine.AddModule(std::make_unique<RenderModule>(&renderer));
   Vibration* vibration = engine.GetModule<Vibration>();
@@ -111,7 +123,7 @@ int RunWindowed(const ProgramOptions& options) {
     const float tick = pacer.Tick();
     const float realSeconds = FrameSeconds(engine, tick);
     if (options.fps && frame > 0) {
-      stats.Add(tick);
+      stats.Add(tick, renderer.LastFrame());
       if (stats.PeriodSeconds() >= 1) std::fprintf(stderr, "dashcourse: %s\n", stats.TakePeriod().c_str());
     }
     platform.NewFrame(replay ? nullptr : input);
@@ -128,7 +140,11 @@ int RunWindowed(const ProgramOptions& options) {
       screenshotDue = false;
       if (!TakeScreenshot(renderer, platform.DrawableSize(), options.screenshotFile)) exitCode = kExitUsage;
     }
+    const double beforePresent = pacer.Elapsed();
     platform.Present();
+    // The frame's work: the game's, and the wait for the driver to draw the frame before it; not
+    // a vsync's wait for the display, nor the pacer's sleep.
+    renderer.SetSceneScale(sceneResolution.Add(beforePresent + platform.DrawWaitSeconds()));
     if (vsync) {
       fastFrames = pacer.Elapsed() < kFastFrameSeconds ? fastFrames + 1 : 0;
       if (fastFrames >= kFastFramesBeforeSleeping) vsync = false;

@@ -1,9 +1,16 @@
 // The renderer: one windowed frame of the first level while the runner runs (the engine's frame
 // with its render stage: shadow map, scene, particles, interface), and heap allocations per
-// steady frame, which must be zero; frames per second and the 99th percentile of frame times as
+// frame (see docs/PERFORMANCE.md: no longer zero); frames per second and the 99th percentile of frame times as
 // the windowed program's --fps reports them. Needs a GL context: it tries SDL's offscreen driver when no
 // display is set, and skips when no window can be made.
+//
+// BM_DesignedLevel/N plays level N + 1 with the built-in player for the frames it is given and
+// reports the CPU time a frame costs: the whole process's (`cpu_ms`: the game and the software
+// renderer's threads, which is what a phone's battery pays) and the main thread's (`main_ms`),
+// with the draw calls and triangles of a frame and the scene's resolution. Run it pinned, with
+// LP_NUM_THREADS set, as docs/PERFORMANCE.md does.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +26,7 @@
 #include "engine/render/platform.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
+#include "game/flow/Globals.h"
 
 namespace dash {
 namespace {
@@ -30,11 +38,16 @@ struct Windowed {
   Renderer renderer;
   std::string error;
 
-  bool Open(int samples) {
+  bool Open(int samples, int scene = -1) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ProgramOptions options;
     options.dataDir = "/tmp/dash-render-bench";
     options.seed = 1;
+    if (scene >= 0) {
+      options.scene = scene;
+      options.autoplay = true;
+      Globals::hasShownSplash = true;  // the level, not the loading bar over it
+    }
     if (PrepareRun(engine, levels, options) != kExitDone) return false;
     if (!platform.Init(WindowSettings{"render bench", 540, 960, false, samples}, error) || !renderer.Init(error)) return false;
     engine.AddModule(std::make_unique<RenderModule>(&renderer));
@@ -81,6 +94,55 @@ void BM_RenderedFrame(benchmark::State& state) {
   state.counters["p99_ms"] = stats.P99Milliseconds();
 }
 BENCHMARK(BM_RenderedFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// CPU seconds used so far by the whole process, or by the calling thread.
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The arguments are the build index and the scene's scale in percent; each iteration is one frame
+// of the built-in player's run, from the level's second second on, as the window draws it
+// (without multisampling, as on llvmpipe).
+void BM_DesignedLevel(benchmark::State& state) {
+  Log::SetEcho(false);
+  Windowed w;
+  if (!w.Open(0, static_cast<int>(state.range(0)))) {
+    state.SkipWithError(("no window: " + w.error).c_str());
+    return;
+  }
+  w.renderer.SetSceneScale(static_cast<float>(state.range(1)) / 100);
+  for (int i = 0; i < 60; ++i) {
+    w.platform.NewFrame(nullptr);
+    w.engine.Frame(1.0f / 60);
+    w.platform.Present();
+  }
+  const Renderer& renderer = w.renderer;
+  long long frames = 0;
+  double drawCalls = 0, triangles = 0;
+  const double process = CpuSeconds(RUSAGE_SELF), main = CpuSeconds(RUSAGE_THREAD);
+  for (auto _ : state) {
+    w.platform.NewFrame(nullptr);
+    w.engine.Frame(1.0f / 60);
+    w.platform.Present();
+    drawCalls += renderer.LastFrame().drawCalls;
+    triangles += static_cast<double>(renderer.LastFrame().triangles);
+    ++frames;
+  }
+  const double n = static_cast<double>(std::max(frames, 1LL));
+  state.counters["cpu_ms"] = (CpuSeconds(RUSAGE_SELF) - process) / n * 1e3;
+  state.counters["main_ms"] = (CpuSeconds(RUSAGE_THREAD) - main) / n * 1e3;
+  state.counters["draws"] = drawCalls / n;
+  state.counters["triangles"] = triangles / n;
+  state.counters["scene_px"] = renderer.LastFrame().sceneWidth * renderer.LastFrame().sceneHeight;
+}
+BENCHMARK(BM_DesignedLevel)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {100, 50}})
+    ->ArgNames({"level", "scale%"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 }  // namespace
 }  // namespace dash

@@ -30,11 +30,26 @@ void FrameStats::Add(double seconds) {
   total.Add(seconds);
 }
 
+void FrameStats::Add(double seconds, const DrawCounters& drawn) {
+  Add(seconds);
+  ++drawnFrames;
+  drawCalls += drawn.drawCalls;
+  triangles += drawn.triangles;
+  latest = drawn;
+}
+
 std::string FrameStats::TakePeriod() {
   if (period.frames == 0) return {};
-  char line[96];
-  std::snprintf(line, sizeof line, "fps %.1f, p99 %.1f ms", period.Fps(), period.Percentile(0.99) * 1000);
+  char line[192];
+  int n = std::snprintf(line, sizeof line, "fps %.1f, p99 %.1f ms", period.Fps(), period.Percentile(0.99) * 1000);
+  if (drawnFrames > 0) {
+    const double frames = static_cast<double>(drawnFrames);
+    std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", %.0f draws, %.1fk triangles, scene %dx%d",
+                  static_cast<double>(drawCalls) / frames, static_cast<double>(triangles) / frames / 1000,
+                  latest.sceneWidth, latest.sceneHeight);
+  }
   period = Histogram{};
+  drawnFrames = drawCalls = triangles = 0;
   return line;
 }
 
@@ -43,6 +58,21 @@ std::string FrameStats::Summary() const {
   std::snprintf(line, sizeof line, "%lld frames in %.1f s: %.1f fps, p99 %.1f ms", static_cast<long long>(total.frames),
                 total.seconds, total.Fps(), total.Percentile(0.99) * 1000);
   return line;
+}
+
+void FrameTimeWindow::Add(double s) {
+  seconds[static_cast<size_t>(next)] = s;
+  next = (next + 1) % kFrames;
+  count = std::min(count + 1, kFrames);
+}
+
+double FrameTimeWindow::Median() const {
+  if (count == 0) return 0;
+  std::array<double, kFrames> sorted = seconds;
+  const auto end = sorted.begin() + count;
+  const auto middle = sorted.begin() + count / 2;
+  std::nth_element(sorted.begin(), middle, end);
+  return *middle;
 }
 
 }  // namespace dash

@@ -72,7 +72,11 @@ MeshData Cylinder() {
       const float angle = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
       mesh.vertices.push_back({{std::cos(angle) * 0.5f, y, std::sin(angle) * 0.5f}, {0, y, 0}});
     }
-    for (uint32_t s = 0; s < kSegments; ++s) mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+    for (uint32_t s = 0; s < kSegments; ++s) {
+      // Both caps wind the same way seen from outside: the lower one faces the other way.
+      const uint32_t a = centre + 1 + s, b = centre + 2 + s;
+      mesh.indices.insert(mesh.indices.end(), {centre, y > 0 ? a : b, y > 0 ? b : a});
+    }
   }
   return mesh;
 }

@@ -6,7 +6,9 @@
 //   cylinder  diameter 1, height 2 along Y
 //   plane     1 × 1 in XZ, facing +Y
 //   quad      1 × 1 in XY, facing -Z (towards a camera looking along +Z)
-// Normals point outwards and have unit length.
+// Normals point outwards and have unit length. Every triangle winds clockwise seen from the side
+// its normals face (in our +Y up, +Z forward, +X right world): the renderer's view is mirrored,
+// which makes that counter-clockwise on the screen, GL's front face, so back faces can be culled.
 #pragma once
 
 #include <cstdint>

@@ -60,7 +60,8 @@ bool Platform::Init(const WindowSettings& settings, std::string& error) {
   int buffers = 0, got = 0;
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
-  if (settings.samplesOnlyInHardware && buffers > 0 && got > 1 && IsSoftwareRenderer(glGetString(GL_RENDERER))) {
+  software = IsSoftwareRenderer(glGetString(GL_RENDERER));
+  if (settings.samplesOnlyInHardware && buffers > 0 && got > 1 && software) {
     Log::Info("a software renderer: drawing without multisampling to keep the frame rate (--msaa 4 asks for it)");
     if (!CreateWindowAndContext(settings, 0, error)) {
       Shutdown();
@@ -238,8 +239,11 @@ void Platform::Present() {
   // before this one keeps at most one frame queued behind the one being drawn, as a display's
   // double-buffered swap would, and still lets the next frame's game work overlap the drawing.
   GLsync presented = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  drawWait = 0;
   if (previousFrame) {
+    const Uint64 start = SDL_GetPerformanceCounter();
     glClientWaitSync(static_cast<GLsync>(previousFrame), GL_SYNC_FLUSH_COMMANDS_BIT, kPresentWaitNanoseconds);
+    drawWait = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
     glDeleteSync(static_cast<GLsync>(previousFrame));
   }
   previousFrame = presented;

@@ -51,6 +51,8 @@ class Platform {
   // Shows the frame drawn into the back buffer, then waits until the driver has drawn the frame
   // before it (at most one frame queued behind the one being drawn).
   void Present();
+  // The seconds the latest Present waited for the driver to draw the frame before.
+  double DrawWaitSeconds() const { return drawWait; }
   void Shutdown();
 
   bool CloseRequested() const { return closeRequested; }
@@ -59,6 +61,8 @@ class Platform {
   Rect Viewport() const;
   // Samples per pixel of the window's framebuffer (1 without multisampling).
   int Samples() const { return samples; }
+  // The driver draws on the CPU (Mesa's llvmpipe or softpipe).
+  bool SoftwareRenderer() const { return software; }
   bool Fullscreen() const;
   // Full screen on the display the window is on, or back to the window it was.
   void SetFullscreen(bool fullscreen);
@@ -76,6 +80,8 @@ class Platform {
   bool sdlStarted = false;
   bool closeRequested = false;
   int samples = 1;
+  bool software = false;
+  double drawWait = 0;
   int windowedX = 0, windowedY = 0, windowedW = 0, windowedH = 0;  // where F11 returns to
   SdlEventTranslator translator;
   SdlRumble rumble;

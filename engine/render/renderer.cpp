@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/render/frustum.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
@@ -33,6 +34,8 @@ const Vec3 kGroundAmbient(0.36f, 0.32f, 0.28f);
 constexpr float kFogStart = 40;  // metres
 constexpr float kFogEnd = 150;
 constexpr float kEdgeWidth = 0.06f;  // metres of darkened rim along the edges of boxes
+// The sky's grid: rows close enough (20 pixels at 960) that the haze over the horizon stays smooth.
+constexpr int kSkyColumns = 4, kSkyRows = 48;
 const Color kBarColor{0.05f, 0.06f, 0.09f, 1};  // the side bars of a landscape window
 const Color kTextOutline{0.07f, 0.08f, 0.16f, 0.8f};
 constexpr float kButtonLip = 12;  // reference pixels of darker edge under a button
@@ -77,19 +80,8 @@ uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
-float Lit(vec3 n) {
-  // Offset along the normal against self-shadowing, then four taps for soft edges.
-  vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
-  vec3 s = p.xyz / p.w;
-  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float sum = 0.0;
-  sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, s.z));
-  sum += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * texel, s.z));
-  sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * texel, s.z));
-  sum += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * texel, s.z));
-  return sum * 0.25;
-}
+// The share of the sunlight that reaches the fragment (kShadowFourTaps or kShadowOneTap).
+float Lit(vec3 n);
 
 void main() {
   vec3 n = normalize(vNormal);
@@ -112,36 +104,69 @@ void main() {
 }
 )";
 
-// The sky: the camera's background colour, deeper overhead and pale at the horizon (where the fog
-// meets it), with a soft haze just above the horizon line and a darker haze below it. Linear
-// colours in, gamma 2 out. One triangle at the far plane, drawn after the opaque objects, so that
-// only the pixels they left uncovered are shaded.
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vNdc = corner * 2.0 - 1.0;
-  gl_Position = vec4(vNdc, 1.0, 1.0);
+// The shadow lookup, offset along the normal against self-shadowing; each tap is filtered by the
+// hardware (four compares). Four taps soften the edges further; one is the cheap edge of a scene
+// drawn below full size. Two programs rather than a branch: a software renderer runs both sides
+// of a branch for a block of pixels, so a branch saves nothing there.
+const char* kShadowFourTaps = R"(
+float Lit(vec3 n) {
+  vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+  vec3 s = p.xyz / p.w;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float sum = 0.0;
+  sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, s.z));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * texel, s.z));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * texel, s.z));
+  sum += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * texel, s.z));
+  return sum * 0.25;
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+const char* kShadowOneTap = R"(
+float Lit(vec3 n) {
+  vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+  vec3 s = p.xyz / p.w;
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  return texture(uShadowMap, s);
+}
+)";
+
+// The sky: the camera's background colour, deeper overhead and pale at the horizon (where the fog
+// meets it), with a soft haze just above the horizon line and a darker haze below it. Linear
+// colours in, gamma 2 out. The colour is worked out at the corners of a grid of cells over the
+// screen at the far plane (uCells: columns, rows) and blended across each cell, so a pixel costs
+// no more than a particle's; the grid is drawn after the opaque objects, so that only the pixels
+// they left uncovered are shaded at all. The warm haze fades out just below the horizon line.
+const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProj;
 uniform vec3 uCamera;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
-out vec4 fragColor;
+uniform vec2 uCells;
+out vec3 vColor;
+const vec2 kCorner[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
 void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  int columns = int(uCells.x);
+  int cell = gl_VertexID / 6;
+  int row = cell / columns;
+  vec2 at = vec2(float(cell - row * columns), float(row)) + kCorner[gl_VertexID - cell * 6];
+  vec2 ndc = at / uCells * 2.0 - 1.0;
+  vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
   vec3 direction = normalize(far.xyz / far.w - uCamera);
   float y = direction.y;
   vec3 above = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, y));
-  above += vec3(0.10, 0.08, 0.05) * exp(-abs(y) * 18.0);
   vec3 below = mix(uHorizon, uHorizon * vec3(0.78, 0.80, 0.84), smoothstep(0.0, -0.25, y));
-  vec3 color = y >= 0.0 ? above : below;
-  fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
+  vec3 color = (y >= 0.0 ? above : below) + vec3(0.10, 0.08, 0.05) * exp(-abs(y) * (y >= 0.0 ? 18.0 : 60.0));
+  vColor = sqrt(clamp(color, 0.0, 1.0));
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kShadowVertex = R"(#version 330 core
@@ -198,6 +223,22 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
+// A scene drawn smaller than the window, stretched over the viewport (linear filtering).
+const char* kSceneImageVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kSceneImageFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
+)";
+
 Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
 // sRGB-ish colour to linear light: gamma 2, the inverse of the shaders' square-root encoding.
 Vec3 ToLinear(Vec3 c) { return c * c; }
@@ -215,23 +256,31 @@ void VertexAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
 Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(std::string& error) {
-  if (!meshShader.Build("mesh", kMeshVertex, kMeshFragment, error) ||
+  const std::string fourTaps = std::string(kMeshFragment) + kShadowFourTaps;
+  const std::string oneTap = std::string(kMeshFragment) + kShadowOneTap;
+  if (!meshPrograms[0].shader.Build("mesh", kMeshVertex, fourTaps.c_str(), error) ||
+      !meshPrograms[1].shader.Build("mesh, one shadow tap", kMeshVertex, oneTap.c_str(), error) ||
       !skyShader.Build("sky", kSkyVertex, kSkyFragment, error) ||
       !shadowShader.Build("shadow", kShadowVertex, kShadowFragment, error) ||
       !particleShader.Build("particle", kParticleVertex, kParticleFragment, error) ||
-      !uiShader.Build("interface", kUiVertex, kUiFragment, error)) {
+      !uiShader.Build("interface", kUiVertex, kUiFragment, error) ||
+      !sceneImageShader.Build("scene image", kSceneImageVertex, kSceneImageFragment, error)) {
     return false;
   }
-  mesh = MeshUniforms{meshShader.Uniform("uModel"), meshShader.Uniform("uNormal"), meshShader.Uniform("uViewProj"),
-                      meshShader.Uniform("uColor"), meshShader.Uniform("uEmission"), meshShader.Uniform("uLightDir"),
-                      meshShader.Uniform("uLightColor"), meshShader.Uniform("uSky"), meshShader.Uniform("uGround"),
-                      meshShader.Uniform("uCamera"), meshShader.Uniform("uFogColor"), meshShader.Uniform("uFogRange"),
-                      meshShader.Uniform("uShadowMatrix"), meshShader.Uniform("uShadowMap"), meshShader.Uniform("uScale"),
-                      meshShader.Uniform("uEdge")};
+  for (MeshProgram& program : meshPrograms) {
+    const GlShader& s = program.shader;
+    program.uniforms = MeshUniforms{s.Uniform("uModel"),       s.Uniform("uNormal"),    s.Uniform("uViewProj"),
+                                    s.Uniform("uColor"),       s.Uniform("uEmission"),  s.Uniform("uLightDir"),
+                                    s.Uniform("uLightColor"),  s.Uniform("uSky"),       s.Uniform("uGround"),
+                                    s.Uniform("uCamera"),      s.Uniform("uFogColor"),  s.Uniform("uFogRange"),
+                                    s.Uniform("uShadowMatrix"), s.Uniform("uShadowMap"), s.Uniform("uScale"),
+                                    s.Uniform("uEdge")};
+  }
   skyInverseViewProj = skyShader.Uniform("uInverseViewProj");
   skyCamera = skyShader.Uniform("uCamera");
   skyHorizon = skyShader.Uniform("uHorizon");
   skyZenith = skyShader.Uniform("uZenith");
+  skyCells = skyShader.Uniform("uCells");
   glGenVertexArrays(1, &skyVao);
   shadowModel = shadowShader.Uniform("uModel");
   shadowViewProj = shadowShader.Uniform("uViewProj");
@@ -241,6 +290,7 @@ bool Renderer::Init(std::string& error) {
   particleFogRange = particleShader.Uniform("uFogRange");
   uiProjection = uiShader.Uniform("uProjection");
   uiTexture = uiShader.Uniform("uTexture");
+  sceneImageTexture = sceneImageShader.Uniform("uScene");
 
   for (size_t i = 0; i < meshes.size(); ++i) {
     const MeshData data = BuildMesh(static_cast<MeshKind>(i));
@@ -341,6 +391,38 @@ void Renderer::CollectRenderers(Engine& engine) {
                         [](const MeshRenderer* r) { return r->GetMaterial().GetColor("_BaseColor").a >= 0.999f; });
 }
 
+void Renderer::SetSceneScale(float scale) { sceneScale = std::clamp(scale, 0.25f, 1.0f); }
+
+bool Renderer::SceneTarget(int width, int height) {
+  if (sceneTargetFailed) return false;
+  if (sceneFramebuffer && width == sceneTargetWidth && height == sceneTargetHeight) return true;
+  if (!sceneFramebuffer) {
+    glGenFramebuffers(1, &sceneFramebuffer);
+    glGenTextures(1, &sceneColor);
+    glGenRenderbuffers(1, &sceneDepth);
+  }
+  glBindTexture(GL_TEXTURE_2D, sceneColor);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("render: the scene's offscreen target is incomplete; the scene is drawn at full size");
+    sceneTargetFailed = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  sceneTargetWidth = width;
+  sceneTargetHeight = height;
+  return true;
+}
+
 void Renderer::Render(Engine& engine, Vec2 viewport) { Render(engine, Rect{Vec2(0), viewport}, viewport); }
 
 void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
@@ -349,6 +431,7 @@ void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
   const int width = std::max(1, static_cast<int>(viewport.size.x));
   const int height = std::max(1, static_cast<int>(viewport.size.y));
   const Camera* camera = Camera::Main(engine);
+  counters = DrawCounters{};
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (x > 0 || y > 0 || width < static_cast<int>(target.x) || height < static_cast<int>(target.y)) {
@@ -360,7 +443,10 @@ void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, width, height);
 
-  glDisable(GL_CULL_FACE);  // the view is mirrored (left-handed): windings flip, so draw both sides
+  // Culling is set per draw (Faces); the interface draws without.
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  culling = frontClockwise = false;
   if (camera) {
     CollectRenderers(engine);
     look = engine.FindObjectOfType<SceneLook>();  // only for this frame: the scene may go
@@ -377,14 +463,42 @@ void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
     const Mat4 lightViewProj = glm::ortho(f.x - half, f.x + half, f.y - half, f.y + half, -f.z - 80, -f.z + 80) * lightView;
     DrawShadowMap(lightViewProj);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(x, y, width, height);
+    // A smaller scene is drawn offscreen at the viewport's shape, then stretched over it.
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale)));
+    const bool offscreen = sceneScale < 1 && SceneTarget(sceneWidth, sceneHeight);
+    if (offscreen) {
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+      glDisable(GL_SCISSOR_TEST);
+      glViewport(0, 0, sceneWidth, sceneHeight);
+      counters.sceneWidth = sceneWidth;
+      counters.sceneHeight = sceneHeight;
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(x, y, width, height);
+      counters.sceneWidth = width;
+      counters.sceneHeight = height;
+    }
     const Color& sky = camera->background;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
     DrawScene(*camera, viewProj, lightViewProj);
     DrawParticles(engine, *camera, viewProj);
+    if (offscreen) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(x, y, width, height);
+      glEnable(GL_SCISSOR_TEST);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      sceneImageShader.Use();
+      glUniform1i(sceneImageTexture, 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, sceneColor);
+      glBindVertexArray(skyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      Drew(1);
+    }
   } else {
     glViewport(x, y, width, height);
     glClearColor(0.08f, 0.09f, 0.12f, 1);
@@ -394,6 +508,25 @@ void Renderer::Render(Engine& engine, const Rect& viewport, Vec2 target) {
   glDisable(GL_SCISSOR_TEST);
   const int64_t frame = engine.GetTime().frameCount;
   if (frame % 60 == 0) text.Trim(frame);
+}
+
+void Renderer::Faces(bool cull, bool clockwise) {
+  if (cull != culling) {
+    if (cull) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    culling = cull;
+  }
+  if (cull && clockwise != frontClockwise) {
+    glFrontFace(clockwise ? GL_CW : GL_CCW);
+    frontClockwise = clockwise;
+  }
+}
+
+bool Renderer::TwoSided(const MeshRenderer& renderer, MeshKind kind, float alpha) {
+  return renderer.twoSided || kind == MeshKind::Plane || kind == MeshKind::Quad || alpha < 0.999f;
 }
 
 void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
@@ -408,14 +541,22 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProj) {
   shadowShader.Use();
   glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
   MeshKind kind{};
+  const Frustum lightBox(lightViewProj);
   for (const MeshRenderer* r : renderers) {
     if (!r->Enabled() || !r->castShadows || !ResolveMesh(*r, kind)) continue;
-    if (r->GetMaterial().GetColor("_BaseColor").a < 0.5f) continue;
+    const float alpha = r->GetMaterial().GetColor("_BaseColor").a;
+    if (alpha < 0.5f) continue;
+    const Mat4 model = r->GetTransform().LocalToWorld();
+    if (!lightBox.Sees(Vec3(model[3]), BoundingRadius(kind, model))) continue;
     const GpuMesh& gpu = meshes[static_cast<size_t>(kind)];
-    glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(r->GetTransform().LocalToWorld()));
+    // The light's view is not mirrored: its front faces appear clockwise (meshes.h).
+    Faces(!TwoSided(*r, kind, alpha), glm::determinant(glm::mat3(model)) > 0);
+    glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(model));
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    Drew(gpu.count / 3);
   }
+  Faces(false, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_SCISSOR_TEST);
 }
@@ -430,6 +571,7 @@ Vec2 Renderer::FogRange(const Camera& camera) const {
 Vec3 Renderer::Horizon(const Camera& camera) { return ToLinear(glm::mix(Rgb(camera.background), Vec3(1), 0.4f)); }
 
 void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
+  Faces(false, false);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -441,8 +583,10 @@ void Renderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
   const Vec3 horizon = Horizon(camera), zenith = ToLinear(Rgb(camera.background)) * 0.8f;
   glUniform3fv(skyHorizon, 1, glm::value_ptr(horizon));
   glUniform3fv(skyZenith, 1, glm::value_ptr(zenith));
+  glUniform2f(skyCells, kSkyColumns, kSkyRows);
   glBindVertexArray(skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+  Drew(kSkyColumns * kSkyRows * 2);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }
@@ -452,7 +596,9 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  meshShader.Use();
+  const MeshProgram& program = meshPrograms[ShadowTaps() == 4 ? 0 : 1];
+  const MeshUniforms& mesh = program.uniforms;
+  program.shader.Use();
   const Vec3 eye = camera.GetTransform().Position();
   // Clip space to texture space for the shadow lookup.
   const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
@@ -476,20 +622,24 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
 
   bool blending = false;
   MeshKind kind{};
+  const Frustum view(viewProj);
   for (const MeshRenderer* r : renderers) {
     if (!r->Enabled() || !ResolveMesh(*r, kind)) continue;
     const Color base = r->GetMaterial().GetColor("_BaseColor");
     if (base.a <= 0) continue;
+    const Mat4 model = r->GetTransform().LocalToWorld();
+    if (!view.Sees(Vec3(model[3]), BoundingRadius(kind, model))) continue;
     if (base.a < 0.999f && !blending) {
       // The opaque objects are done: the sky fills what they left, then the see-through ones.
       blending = true;
       DrawSky(camera, viewProj);
-      meshShader.Use();
+      program.shader.Use();
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    const Mat4 model = r->GetTransform().LocalToWorld();
+    // The mirrored view shows front faces counter-clockwise; a mirrored object flips them again.
+    Faces(!TwoSided(*r, kind, base.a), glm::determinant(glm::mat3(model)) < 0);
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
     glUniform3fv(mesh.scale, 1, glm::value_ptr(scale));
@@ -503,7 +653,9 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4&
     const GpuMesh& gpu = meshes[static_cast<size_t>(kind)];
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    Drew(gpu.count / 3);
   }
+  Faces(false, false);
   if (!blending) DrawSky(camera, viewProj);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -542,6 +694,7 @@ void Renderer::DrawParticles(Engine& engine, const Camera& camera, const Mat4& v
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(particleVao);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+  Drew(static_cast<int64_t>(particleVertices.size() / 3));
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -636,6 +789,7 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
   for (const UiBatch& batch : uiBatches) {
     glBindTexture(GL_TEXTURE_2D, batch.texture);
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    Drew(batch.count / 3);
   }
   glDisable(GL_BLEND);
   glBindVertexArray(0);
@@ -672,11 +826,17 @@ void Renderer::Shutdown() {
   glDeleteFramebuffers(1, &shadowFramebuffer);
   glDeleteVertexArrays(1, &skyVao);
   skyVao = 0;
-  meshShader.Destroy();
+  glDeleteFramebuffers(1, &sceneFramebuffer);
+  glDeleteTextures(1, &sceneColor);
+  glDeleteRenderbuffers(1, &sceneDepth);
+  sceneFramebuffer = sceneColor = sceneDepth = 0;
+  sceneTargetWidth = sceneTargetHeight = 0;
+  for (MeshProgram& program : meshPrograms) program.shader.Destroy();
   skyShader.Destroy();
   shadowShader.Destroy();
   particleShader.Destroy();
   uiShader.Destroy();
+  sceneImageShader.Destroy();
   ready = false;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/frame_stats.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/meshes.h"
 #include "engine/render/text_cache.h"
@@ -49,6 +50,17 @@ class Renderer {
   bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
   void Shutdown();
 
+  // The 3D scene's resolution as a fraction of the viewport's (0.25 to 1; scene_resolution.h
+  // chooses it). Below 1 the scene is drawn into a smaller target and stretched to the viewport;
+  // the interface is always drawn at full size.
+  void SetSceneScale(float scale);
+  float SceneScale() const { return sceneScale; }
+  // Filtered taps of the shadow lookup: 4 at full size, 1 below (the stretched picture softens
+  // the shadow's edge as much).
+  int ShadowTaps() const { return sceneScale < 1 ? 1 : 4; }
+  // What the latest frame drew.
+  const DrawCounters& LastFrame() const { return counters; }
+
  private:
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
@@ -68,6 +80,10 @@ class Renderer {
         sky = -1, ground = -1, camera = -1, fogColor = -1, fogRange = -1, shadowMatrix = -1, shadowMap = -1,
         scale = -1, edge = -1;
   };
+  struct MeshProgram {
+    GlShader shader;
+    MeshUniforms uniforms;
+  };
 
   void CollectRenderers(Engine& engine);
   bool ResolveMesh(const MeshRenderer& renderer, MeshKind& kind);
@@ -80,20 +96,38 @@ class Renderer {
   void DrawScene(const Camera& camera, const Mat4& viewProj, const Mat4& lightViewProj);
   void DrawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj);
   void DrawInterface(Engine& engine, Vec2 viewport);
+  // The offscreen target of a scene drawn smaller than the viewport; false when it cannot be made.
+  bool SceneTarget(int width, int height);
+  // Back faces are culled for one draw, or not: `frontClockwise` when the front faces appear
+  // clockwise (see meshes.h: the light's view, or an object mirrored by its scale).
+  void Faces(bool cull, bool frontClockwise);
+  // Whether a renderer shows both sides of its mesh.
+  static bool TwoSided(const MeshRenderer& renderer, MeshKind kind, float alpha);
+  void Drew(int64_t triangles) {
+    ++counters.drawCalls;
+    counters.triangles += triangles;
+  }
   void AddUi(unsigned texture, size_t firstVertex);
   static void Upload(unsigned buffer, size_t& capacity, const void* data, size_t bytes);
 
   bool ready = false;
-  GlShader meshShader, skyShader, shadowShader, particleShader, uiShader;
-  MeshUniforms mesh;
-  int skyInverseViewProj = -1, skyCamera = -1, skyHorizon = -1, skyZenith = -1;
+  std::array<MeshProgram, 2> meshPrograms;  // four shadow taps, one tap
+  GlShader skyShader, shadowShader, particleShader, uiShader, sceneImageShader;
+  int skyInverseViewProj = -1, skyCamera = -1, skyHorizon = -1, skyZenith = -1, skyCells = -1;
   int shadowModel = -1, shadowViewProj = -1;
   int particleViewProj = -1, particleFogColor = -1, particleFogRange = -1, particleCamera = -1;
   int uiProjection = -1, uiTexture = -1;
+  int sceneImageTexture = -1;
   std::array<GpuMesh, static_cast<size_t>(MeshKind::Count)> meshes{};
   unsigned shadowFramebuffer = 0, shadowTexture = 0;
   unsigned skyVao = 0, particleVao = 0, particleVbo = 0, uiVao = 0, uiVbo = 0, whiteTexture = 0;
   size_t particleCapacity = 0, uiCapacity = 0;  // bytes in the GPU buffers
+  unsigned sceneFramebuffer = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneTargetWidth = 0, sceneTargetHeight = 0;
+  bool sceneTargetFailed = false;  // reported once; the scene is then drawn at full size
+  float sceneScale = 1;
+  bool culling = false, frontClockwise = false;  // the GL state Faces set
+  DrawCounters counters;
   TextCache text;
 
   const SceneLook* look = nullptr;  // the scene's look, found each frame; null: the renderer's own

@@ -30,7 +30,8 @@ REGISTER_COMPONENT(MeshRenderer) {
   type.Field("mesh", &MeshRenderer::mesh)
       .Field("color", &MeshRenderer::color)
       .Field("emission", &MeshRenderer::emission)
-      .Field("castShadows", &MeshRenderer::castShadows);
+      .Field("castShadows", &MeshRenderer::castShadows)
+      .Field("twoSided", &MeshRenderer::twoSided);
 }
 
 }  // namespace dash

@@ -26,6 +26,9 @@ class MeshRenderer : public Component {
   Color color;  // the material's "_BaseColor" at load
   Color emission{0, 0, 0, 1};  // the material's "_EmissionColor" at load
   bool castShadows = true;
+  // Draw the back faces too: for a closed mesh the camera goes inside. Planes and quads, which
+  // have no inside, and see-through objects (their far side shows through) always show both.
+  bool twoSided = false;
 
   void Awake() override;
   Material& GetMaterial() { return material; }

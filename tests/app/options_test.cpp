@@ -46,10 +46,12 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_FALSE(o.msaaGiven);  // a software renderer may then draw without
 
   ProgramOptions windowed;
-  ASSERT_TRUE(ParseOptions(Split("--fps --msaa 0"), windowed, error)) << error;
+  ASSERT_TRUE(ParseOptions(Split("--fps --msaa 0 --render-scale 0.5"), windowed, error)) << error;
   EXPECT_TRUE(windowed.fps);
   EXPECT_EQ(windowed.msaa, 0);
   EXPECT_TRUE(windowed.msaaGiven);
+  EXPECT_FLOAT_EQ(windowed.renderScale, 0.5f);
+  EXPECT_EQ(o.renderScale, 0);  // chosen by frame time
 }
 
 TEST(Options, BadUsageSaysWhatIsWrong) {
@@ -76,6 +78,9 @@ TEST(Options, BadUsageSaysWhatIsWrong) {
       {"--headless --fps", "--fps needs the window"},
       {"--msaa 3", "--msaa needs 0, 2, 4 or 8, got \"3\""},
       {"--msaa 16", "--msaa needs 0, 2, 4 or 8, got \"16\""},
+      {"--render-scale 0.1", "--render-scale needs a scale from 0.25 to 1"},
+      {"--render-scale 2", "--render-scale needs a scale from 0.25 to 1"},
+      {"--headless --render-scale 0.5", "--render-scale needs the window"},
       {"--replay r.rec --script s.txt", "--replay takes its input, seed and start scene from the recording; leave out --script"},
       {"--replay r.rec --autoplay", "leave out --autoplay"},
       {"--replay r.rec --seed 3", "leave out --seed"},
@@ -97,7 +102,7 @@ TEST(Options, HelpListsEveryFlag) {
   const std::string help = HelpText();
   for (const char* flag : {"--headless", "--autoplay", "--autoplay-miss", "--script", "--levels", "--scene", "--seconds",
                            "--frames", "--data-dir", "--seed", "--trace", "--screenshot", "--at", "--width", "--height",
-                           "--fullscreen", "--fps", "--msaa", "--help"}) {
+                           "--fullscreen", "--fps", "--msaa", "--render-scale", "--help"}) {
     EXPECT_NE(help.find(std::string("  ") + flag + " "), std::string::npos) << flag;
   }
 }

@@ -2,7 +2,8 @@
 # The windowed program end to end: on our own Xvfb (and on SDL's offscreen driver), run the game
 # for about 2 s with a screenshot at 1 s; the run exits 0, logs the path, and the PNG has the
 # window's size and a picture in it (many colours, not one flat fill). On the Xvfb, which has no
-# window manager, --fullscreen fills the whole screen; --fps prints its rates and a summary.
+# window manager, --fullscreen fills the whole screen; --fps prints its rates and a summary, and the
+# 3D scene's size: half the picture's on the software renderer, or what --render-scale asks.
 set -u
 bin=$1
 src=$2
@@ -52,7 +53,14 @@ check x11 540 960 DISPLAY="$display" SDL_VIDEODRIVER=x11
 check offscreen 360 640 SDL_VIDEODRIVER=offscreen
 args="--fullscreen --fps"
 check fullscreen 1280 1024 DISPLAY="$display" SDL_VIDEODRIVER=x11
-grep -Eq "^dashcourse: fps [0-9.]+, p99 [0-9.]+ ms$" "$tmp/fullscreen.err" || fail "--fps printed no rate: $(cat "$tmp/fullscreen.err")"
+grep -Eq "^dashcourse: fps [0-9.]+, p99 [0-9.]+ ms, [0-9]+ draws, [0-9.]+k triangles, scene [0-9]+x[0-9]+$" "$tmp/fullscreen.err" \
+  || fail "--fps printed no rate and counters: $(cat "$tmp/fullscreen.err")"
 grep -Eq "^dashcourse: [0-9]+ frames in [0-9.]+ s: [0-9.]+ fps, p99 [0-9.]+ ms$" "$tmp/fullscreen.err" \
   || fail "--fps printed no summary: $(cat "$tmp/fullscreen.err")"
+# The Xvfb draws with Mesa's software renderer: the 3D scene at half the picture's size (the
+# portrait picture of 576 x 1024 in the 1280 x 1024 screen), unless --render-scale says otherwise.
+grep -Eq "scene 288x512$" "$tmp/fullscreen.err" || fail "the software renderer's scene is not at half size: $(grep fps "$tmp/fullscreen.err" | head -3)"
+args="--width 360 --height 640 --fps --render-scale 0.75"
+check forced 360 640 SDL_VIDEODRIVER=offscreen
+grep -Eq "scene 270x480$" "$tmp/forced.err" || fail "--render-scale 0.75 drew another size: $(grep fps "$tmp/forced.err" | head -3)"
 echo "ok"

@@ -83,7 +83,7 @@ printf '0.5 tap 100 100\n1.0 drag 200 400 900 400 0.5\n' >"$tmp/short.txt"
 # (laid out unfitted, the window would show only the corner of the panel, dark there).
 if SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --levels "$tmp/levels" --replay "$tmp/short.rec" --trace "$tmp/short.window" \
      --screenshot "$tmp/short.png" --at 1.5 >/dev/null 2>"$tmp/short.err"; then
-  grep -v '"text":"OpenGL \|"text":"screenshot: \|"text":"a software renderer: ' "$tmp/short.window" | cmp -s "$tmp/short.first" - \
+  grep -v '"text":"OpenGL \|"text":"screenshot: \|"text":"a software renderer: \|"text":"the 3D scene at ' "$tmp/short.window" | cmp -s "$tmp/short.first" - \
     || fail "the windowed replay differs: $(diff "$tmp/short.first" "$tmp/short.window" | head -5)"
   read -r _ _ _ r g b < <(python3 "$source_dir/tests/e2e/png_probe.py" "$tmp/short.png" 400 630)
   [ "$r" -gt 55 ] && [ "$b" -gt 85 ] \

@@ -27,5 +27,32 @@ TEST(FrameStats, ReportsRateAndSlowFramesPerPeriodAndInTotal) {
   EXPECT_EQ(stats.Frames(), 122);
 }
 
+TEST(FrameStats, PeriodLineCarriesWhatTheFramesDrew) {
+  FrameStats stats;
+  stats.Add(0.016, DrawCounters{100, 30000, 540, 960});
+  stats.Add(0.016, DrawCounters{200, 50000, 270, 480});
+  // Means a frame, and the latest scene size.
+  EXPECT_EQ(stats.TakePeriod(), "fps 62.5, p99 16.1 ms, 150 draws, 40.0k triangles, scene 270x480");
+  stats.Add(0.016);
+  EXPECT_EQ(stats.TakePeriod(), "fps 62.5, p99 16.1 ms");
+}
+
+TEST(FrameTimeWindow, MedianOfTheLatestFrames) {
+  FrameTimeWindow window;
+  EXPECT_EQ(window.Median(), 0);
+  window.Add(0.030);
+  window.Add(0.010);
+  window.Add(0.020);
+  EXPECT_FALSE(window.Full());
+  EXPECT_DOUBLE_EQ(window.Median(), 0.020);
+  // Full, then the oldest frames give way to new ones.
+  for (int i = 0; i < FrameTimeWindow::kFrames; ++i) window.Add(0.005);
+  EXPECT_TRUE(window.Full());
+  EXPECT_DOUBLE_EQ(window.Median(), 0.005);
+  window.Clear();
+  EXPECT_FALSE(window.Full());
+  EXPECT_EQ(window.Median(), 0);
+}
+
 }  // namespace
 }  // namespace dash::test

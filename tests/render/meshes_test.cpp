@@ -47,6 +47,23 @@ TEST_P(MeshShape, HasItsSizeSoundTrianglesAndOutwardNormals) {
   }
 }
 
+// Culling keeps the faces that wind clockwise seen from their normals' side: every triangle of
+// every mesh must, or a part of it would vanish (or show its inside).
+TEST_P(MeshShape, EveryTriangleWindsClockwiseSeenFromOutside) {
+  MeshKind kind{};
+  ASSERT_TRUE(MeshKindFromName(GetParam().name, kind));
+  const MeshData mesh = BuildMesh(kind);
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const MeshVertex &a = mesh.vertices[mesh.indices[i]], &b = mesh.vertices[mesh.indices[i + 1]],
+                     &c = mesh.vertices[mesh.indices[i + 2]];
+    const Vec3 winding = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::length(winding) < 1e-7f) continue;  // a sliver at a pole
+    const Vec3 facing = a.normal + b.normal + c.normal;
+    EXPECT_LT(glm::dot(winding, facing), 0) << GetParam().name << " triangle " << i / 3 << " at " << a.position.x << ", "
+                                            << a.position.y << ", " << a.position.z;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BuiltIn, MeshShape, ::testing::ValuesIn(kMeshes),
                          [](const auto& info) { return std::string(info.param.name); });
 
