@@ -19,6 +19,7 @@
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
+#include "engine/services/settings.h"
 #include "engine/services/vibration.h"
 
 namespace dash {
@@ -44,48 +45,47 @@ bool TakeScreenshot(Renderer& renderer, Vec2 size, const std::string& path) {
   return true;
 }
 
-}  // namespace
+// Everything a windowed run keeps from frame to frame. It lives on the heap: on the web the
+// browser calls Frame long after RunWindowed has handed the loop over.
+class WindowedRun {
+ public:
+  explicit WindowedRun(const ProgramOptions& options) : options(options) {}
 
-int RunWindowed(const ProgramOptions& options) {
-  LevelData levels;  // outlives the engine, whose scenes it built
-  Engine engine;
-  if (const int code = PrepareRun(engine, levels, options); code != kExitDone) return code;
-
-  Platform platform;
-  std::string error;
-  if (!platform.Init(WindowSettings{"dashcourse", options.width, options.height, options.fullscreen, options.msaa,
-                                    !options.msaaGiven}, error)) {
-    std::fprintf(stderr,
-                 "dashcourse: %s\n(a window needs a display: without one, run with --headless, under xvfb-run, "
-                 "or with SDL_VIDEODRIVER=offscreen)\n",
-                 error.c_str());
-    return kExitUsage;
+  // The set-up before the first frame; kExitDone when the run can begin.
+  int Start() {
+    if (const int code = PrepareRun(engine, levels, options); code != kExitDone) return code;
+    std::string error;
+    if (!platform.Init(WindowSettings{"dashcourse", options.width, options.height, options.fullscreen, options.msaa,
+                                      !options.msaaGiven}, error)) {
+      std::fprintf(stderr,
+                   "dashcourse: %s\n(a window needs a display: without one, run with --headless, under xvfb-run, "
+                   "or with SDL_VIDEODRIVER=offscreen)\n",
+                   error.c_str());
+      return kExitUsage;
+    }
+    if (!renderer.Init(error)) {
+      std::fprintf(stderr, "dashcourse: cannot start the renderer: %s\n", error.c_str());
+      return kExitUsage;
+    }
+    engine.AddModule(std::make_unique<WindowKeys>());
+    drawing = &engine.AddModule(std::make_unique<RenderModule>(&renderer));
+    vibration = engine.GetModule<Vibration>();
+    if (vibration) vibration->SetRumbleOutput(&platform.Rumble());
+    input = engine.GetModule<Input>();
+    settings = engine.GetModule<Settings>();
+    if (settings) savesPersisted = settings->Saves();
+    // The size the run starts with (a recording's start line); the platform queues later sizes as
+    // input events, which a recording keeps.
+    if (!Replaying(engine)) engine.SetScreenSize(platform.Viewport().size);
+    screenshotDue = !options.screenshotFile.empty();
+    return kExitDone;
   }
-  Renderer renderer;
-  if (!renderer.Init(error)) {
-    std::fprintf(stderr, "dashcourse: cannot start the renderer: %s\n", error.c_str());
-    return kExitUsage;
-  }
-  engine.AddModule(std::make_unique<WindowKeys>());
-  RenderModule& drawing = engine.AddModule(std::make_unique<RenderModule>(&renderer));
-  Vibration* vibration = engine.GetModule<Vibration>();
-  if (vibration) vibration->SetRumbleOutput(&platform.Rumble());
-  Input* input = engine.GetModule<Input>();
 
-  // The size the run starts with (a recording's start line); the platform queues later sizes as
-  // input events, which a recording keeps.
-  if (!Replaying(engine)) engine.SetScreenSize(platform.Viewport().size);
-
-  int exitCode = kExitDone;
-  bool screenshotDue = !options.screenshotFile.empty();
-  FramePacer pacer;
-  int appliedRate = 0;
-  bool rateApplied = false, vsync = false;
-  int fastFrames = 0;
-  FrameStats stats;
-  for (int64_t frame = 0; !RunComplete(engine, options, frame); ++frame) {
+  // One frame: events, the engine's frame, screenshot, present, pacing. False when the run is over.
+  bool Frame() {
+    if (RunComplete(engine, options, frame)) return false;
     const int rate = engine.TargetFrameRate();
-    if (!rateApplied || rate != appliedRate) {
+    if (!Platform::PacedByHost() && (!rateApplied || rate != appliedRate)) {
       // The display paces frames when the game asks for no rate of its own; a set rate sleeps.
       vsync = rate <= 0 && platform.SetVsync(true);
       if (!vsync) platform.SetVsync(false);
@@ -102,36 +102,76 @@ int RunWindowed(const ProgramOptions& options) {
       if (stats.PeriodSeconds() >= 1) std::fprintf(stderr, "dashcourse: %s\n", stats.TakePeriod().c_str());
     }
     platform.NewFrame(replay ? nullptr : input);
-    if (platform.CloseRequested()) break;
+    if (platform.CloseRequested()) return false;
     const Rect viewport = platform.Viewport();
     if (!replay && !input) engine.SetScreenSize(viewport.size);
-    drawing.SetViewport(viewport, platform.DrawableSize());
+    drawing->SetViewport(viewport, platform.DrawableSize());
     engine.Frame(realSeconds);
-    if (const int code = RunStopped(engine, frame + 1); code >= 0) {
+    ++frame;
+    if (settings && settings->Saves() != savesPersisted) {
+      savesPersisted = settings->Saves();
+      platform.PersistData();
+    }
+    if (const int code = RunStopped(engine, frame); code >= 0) {
       exitCode = code;
-      break;
+      return false;
     }
     if (screenshotDue && engine.GetTime().unscaledTime + 1e-9 >= options.screenshotAt) {
       screenshotDue = false;
       if (!TakeScreenshot(renderer, platform.DrawableSize(), options.screenshotFile)) exitCode = kExitUsage;
     }
     platform.Present();
+    if (Platform::PacedByHost()) return true;
     if (vsync) {
       fastFrames = pacer.Elapsed() < kFastFrameSeconds ? fastFrames + 1 : 0;
       if (fastFrames >= kFastFramesBeforeSleeping) vsync = false;
     }
     if (!vsync) pacer.Wait(rate > 0 ? rate : FramePacer::kDefaultRate);
-  }
-  if (screenshotDue && exitCode == kExitDone) {
-    Log::Error("screenshot " + options.screenshotFile + ": the run ended before --at " + std::to_string(options.screenshotAt) + " s");
+    return true;
   }
 
-  if (options.fps) std::fprintf(stderr, "dashcourse: %s\n", stats.Summary().c_str());
-  if (vibration) vibration->SetRumbleOutput(nullptr);
-  drawing.SetRenderer(nullptr);
-  renderer.Shutdown();
-  platform.Shutdown();
-  return exitCode;
+  // After the last frame: reports, then shuts the renderer and the window down before the engine.
+  int Finish() {
+    if (screenshotDue && exitCode == kExitDone) {
+      Log::Error("screenshot " + options.screenshotFile + ": the run ended before --at " +
+                 std::to_string(options.screenshotAt) + " s");
+    }
+    if (options.fps) std::fprintf(stderr, "dashcourse: %s\n", stats.Summary().c_str());
+    if (vibration) vibration->SetRumbleOutput(nullptr);
+    if (drawing) drawing->SetRenderer(nullptr);
+    renderer.Shutdown();
+    platform.PersistData();
+    platform.Shutdown();
+    return exitCode;
+  }
+
+ private:
+  const ProgramOptions options;
+  LevelData levels;  // outlives the engine, whose scenes it built
+  Engine engine;
+  Platform platform;
+  Renderer renderer;
+  RenderModule* drawing = nullptr;
+  Vibration* vibration = nullptr;
+  Input* input = nullptr;
+  Settings* settings = nullptr;
+  uint64_t savesPersisted = 0;
+  int exitCode = kExitDone;
+  bool screenshotDue = false;
+  FramePacer pacer;
+  int appliedRate = 0;
+  bool rateApplied = false, vsync = false;
+  int fastFrames = 0;
+  FrameStats stats;
+  int64_t frame = 0;
+};
+
+}  // namespace
+
+int RunWindowed(const ProgramOptions& options) {
+  std::shared_ptr<WindowedRun> run = std::make_shared<WindowedRun>(options);
+  if (const int code = run->Start(); code != kExitDone) return code;
+  return Platform::RunFrameLoop([run] { return run->Frame(); }, [run] { return run->Finish(); });
 }
 
 }  // namespace dash
