@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
 #include "engine/input/input.h"
+#include "engine/render/frame_cost.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/frame_stats.h"
 #include "engine/render/platform.h"
@@ -78,6 +79,7 @@ class WindowedRun {
     // input events, which a recording keeps.
     if (!Replaying(engine)) engine.SetScreenSize(platform.Viewport().size);
     screenshotDue = !options.screenshotFile.empty();
+    watchCost = platform.Samples() > 1 && !options.msaaGiven;
     return kExitDone;
   }
 
@@ -121,12 +123,29 @@ class WindowedRun {
       if (!TakeScreenshot(renderer, platform.DrawableSize(), options.screenshotFile)) exitCode = kExitUsage;
     }
     platform.Present();
+    if (watchCost && cost.Add(tick) == FrameCost::Verdict::OverBudget && !DropMultisampling()) return false;
     if (Platform::PacedByHost()) return true;
     if (vsync) {
       fastFrames = pacer.Elapsed() < kFastFrameSeconds ? fastFrames + 1 : 0;
       if (fastFrames >= kFastFramesBeforeSleeping) vsync = false;
     }
     if (!vsync) pacer.Wait(rate > 0 ? rate : FramePacer::kDefaultRate);
+    return true;
+  }
+
+  // Frames too slow with multisampling (a software renderer, a weak phone; a browser does not say
+  // which) are drawn without from then on: the window and the renderer start again.
+  bool DropMultisampling() {
+    watchCost = false;
+    Log::Info("frames take " + std::to_string(static_cast<int>(cost.MedianSeconds() * 1000 + 0.5)) +
+              " ms with multisampling: drawing without from now on (--msaa 4 keeps it)");
+    std::string error;
+    renderer.Shutdown();
+    if (!platform.Reopen(0, error) || !renderer.Init(error)) {
+      std::fprintf(stderr, "dashcourse: cannot open the window again without multisampling: %s\n", error.c_str());
+      exitCode = kExitUsage;
+      return false;
+    }
     return true;
   }
 
@@ -163,6 +182,8 @@ class WindowedRun {
   bool rateApplied = false, vsync = false;
   int fastFrames = 0;
   FrameStats stats;
+  FrameCost cost;
+  bool watchCost = false;  // multisampled, and not asked for on the command line
   int64_t frame = 0;
 };
 

@@ -2,9 +2,11 @@
 # Builds dashcourse for the web (WebAssembly + WebGL 2) into build-web/ and serves it on
 # 127.0.0.1, printing the URL.
 #
-# Usage: scripts/web.sh [--build-only] [--port N]
-#   --build-only   build and stop (CI, the browser test)
-#   --port N       serve on port N (default 8080; 0 picks a free one)
+# Usage: scripts/web.sh [--build-only | --test] [--port N]
+#   --build-only   build and stop (the web tests' first step)
+#   --test         build, then run the web tests (ctest label "web" in build/: the page in
+#                  headless chromium, the same traces as the native build); installs chromium too
+#   --port N       serve on port N (default 8080)
 #
 # Emscripten (Debian's 3.1.6) has no ports in its frozen cache, so the libraries the game needs
 # (SDL2, freetype, SDL2_ttf, SDL2_mixer, Bullet) are built from Debian's source packages, once,
@@ -15,22 +17,26 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_only=0
+run_tests=0
 port=8080
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) build_only=1 ;;
+    --test) build_only=1; run_tests=1 ;;
     --port)
       shift
       [[ "${1:-}" =~ ^[0-9]+$ ]] || { echo "web: --port needs a number" >&2; exit 2; }
       port=$1
       ;;
-    -h|--help) sed -n '2,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
   shift
 done
 
-packages=(emscripten dpkg-dev cmake python3 nodejs fonts-dejavu-core fonts-league-spartan)
+packages=(emscripten dpkg-dev cmake python3 nodejs fonts-dejavu-core fonts-league-spartan libglm-dev
+  nlohmann-json3-dev libstb-dev)
+[ "$run_tests" -eq 1 ] && packages+=(chromium npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -135,6 +141,12 @@ emcmake cmake -S "$root" -B "$out" -DDASH_WEB=ON -DDASH_WEB_PREFIX="$prefix" -DC
 rm -f "$out.configure.log"
 cmake --build "$out" -j "$jobs"
 
+if [ "$run_tests" -eq 1 ]; then
+  # The native build gives the traces to compare with; setup.sh installs and builds it.
+  [ -x "$root/build/dashcourse" ] || "$root/scripts/setup.sh" "$root/build" -DDASH_WERROR="${DASH_WERROR:-OFF}"
+  cmake --build "$root/build" -j "$jobs" --target dashcourse
+  cd "$root/build" && exec ctest --output-on-failure -L web </dev/null
+fi
 [ "$build_only" -eq 1 ] && exit 0
 echo "web: serving $out/web"
 echo "web: open http://127.0.0.1:$port/ (Ctrl-C stops the server)"

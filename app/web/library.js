@@ -16,6 +16,15 @@ mergeInto(LibraryManager.library, {
     if (Module['dashPersist']) Module['dashPersist']();
     if (Module['dashRunEnded']) Module['dashRunEnded'](code);
   },
+  // Puts a new canvas in the place of the page's one, for a WebGL context made with other
+  // attributes (a canvas keeps its first context).
+  dash_replace_canvas: function() {
+    var old = Module['canvas'];
+    if (!old || !old.parentNode) return;
+    var canvas = old.cloneNode(false);
+    old.parentNode.replaceChild(canvas, old);
+    Module['canvas'] = canvas;
+  },
   // SDL sizes the canvas's drawing buffer by this ratio: the device's, capped by the page
   // (Module.dashMaxPixelRatio), since a phone's 3x or more costs far more than it shows.
   emscripten_get_device_pixel_ratio: function() {

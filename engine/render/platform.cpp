@@ -25,18 +25,40 @@ bool Platform::Init(const WindowSettings& settings, std::string& error) {
   sdlStarted = true;
   // Controllers are optional: without the subsystem the game simply has no rumble.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("no game controllers: ") + SDL_GetError());
+  opened = settings;
   if (!OpenWindow(settings, error)) {
     Shutdown();
     return false;
   }
-  Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(samples) +
-            (samples == 1 ? " sample" : " samples") + " per pixel");
+  LogContext();
   OpenFirstController();
+  FitTranslator();
+  return true;
+}
+
+bool Platform::Reopen(int wantedSamples, std::string& error) {
+  CloseContext();
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
+  WindowSettings again = opened;
+  again.samples = wantedSamples;
+  again.samplesOnlyInHardware = false;
+  if (!OpenWindow(again, error)) return false;
+  LogContext();
+  FitTranslator();
+  return true;
+}
+
+void Platform::FitTranslator() {
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
   translator.SetWindowSize(Vec2(w, h), DrawableSize(), Viewport());
-  return true;
+}
+
+void Platform::LogContext() const {
+  Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(samples) +
+            (samples == 1 ? " sample" : " samples") + " per pixel");
 }
 
 void Platform::OpenFirstController() {
@@ -52,9 +74,7 @@ void Platform::OpenFirstController() {
 }
 
 void Platform::NewFrame(Input* input) {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  translator.SetWindowSize(Vec2(w, h), DrawableSize(), Viewport());
+  FitTranslator();
   SDL_Event event;
   InputEvent translated;
   while (SDL_PollEvent(&event)) {
@@ -78,8 +98,7 @@ void Platform::NewFrame(Input* input) {
         // F11 is the window's own key (the game sees it as well).
         if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
           SetFullscreen(!Fullscreen());
-          SDL_GetWindowSize(window, &w, &h);
-          translator.SetWindowSize(Vec2(w, h), DrawableSize(), Viewport());
+          FitTranslator();
         }
         break;
       case SDL_CONTROLLERDEVICEADDED:

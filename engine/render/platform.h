@@ -58,6 +58,10 @@ class Platform {
   // before it (at most one frame queued behind the one being drawn).
   void Present();
   void Shutdown();
+  // Opens the window again in place of the open one, with `samples` per pixel (0 or 1: none).
+  // The old context's GL objects are gone with it: the renderer is shut down before and started
+  // again after. False with the reason in `error` (there is no window then).
+  bool Reopen(int samples, std::string& error);
 
   bool CloseRequested() const { return closeRequested; }
   Vec2 DrawableSize() const;
@@ -91,7 +95,11 @@ class Platform {
   bool OpenWindow(const WindowSettings& settings, std::string& error);
   bool CreateWindowAndContext(const WindowSettings& settings, int wantedSamples, std::string& error);
   void CloseContext();
+  void LogContext() const;
+  // Tells the event translator the window's and the drawable's sizes and the viewport.
+  void FitTranslator();
 
+  WindowSettings opened;  // what Init was asked for (Reopen asks again)
   SDL_Window* window = nullptr;
   void* context = nullptr;  // SDL_GLContext
   void* previousFrame = nullptr;  // GLsync: the fence after the last frame presented

@@ -21,6 +21,7 @@ extern "C" {
 void dash_persist_data();
 void dash_vibrate(int milliseconds);
 void dash_run_ended(int exitCode);
+void dash_replace_canvas();
 }
 
 namespace dash {
@@ -37,6 +38,9 @@ class BrowserVibration : public RumbleOutput {
 };
 
 BrowserVibration browserVibration;
+// A canvas keeps the first WebGL context made on it, whatever is asked later: a window opened
+// again (without multisampling) needs a canvas of its own.
+bool canvasUsed = false;
 
 // The loop the browser runs: one frame per animation frame.
 struct FrameLoop {
@@ -60,6 +64,8 @@ bool Platform::OpenWindow(const WindowSettings& settings, std::string& error) {
 }
 
 bool Platform::CreateWindowAndContext(const WindowSettings& settings, int wantedSamples, std::string& error) {
+  if (canvasUsed) dash_replace_canvas();
+  canvasUsed = true;
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -674,6 +674,9 @@ void Renderer::Shutdown() {
   glDeleteFramebuffers(1, &shadowFramebuffer);
   glDeleteVertexArrays(1, &skyVao);
   skyVao = 0;
+  // A renderer started again (a window opened anew) makes its streaming buffers anew.
+  particleCapacity = 0;
+  uiCapacity = 0;
   meshShader.Destroy();
   skyShader.Destroy();
   shadowShader.Destroy();
