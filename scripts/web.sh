@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
       [[ "${1:-}" =~ ^[0-9]+$ ]] || { echo "web: --port needs a number" >&2; exit 2; }
       port=$1
       ;;
-    -h|--help) sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -36,11 +36,16 @@ done
 
 packages=(emscripten dpkg-dev cmake python3 nodejs fonts-dejavu-core fonts-league-spartan libglm-dev
   nlohmann-json3-dev libstb-dev)
-[ "$run_tests" -eq 1 ] && packages+=(chromium npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The tests' browser and npm client: any on the PATH will do (a node from elsewhere brings its own
+# npm, which Debian's package would conflict with).
+if [ "$run_tests" -eq 1 ]; then
+  command -v chromium >/dev/null || missing+=(chromium)
+  command -v npm >/dev/null || missing+=(npm)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     echo "web: installing ${missing[*]}"
@@ -123,6 +128,10 @@ build_dependencies() {
   rm -rf "$work"
 }
 
+# One build of the libraries at a time (two clones, or a test and a developer, may ask at once).
+mkdir -p "$cache_root"
+exec 9>"$cache_root/.lock"
+flock 9
 if [ ! -f "$prefix/VERSIONS" ]; then
   time_start=$SECONDS
   build_dependencies
@@ -130,6 +139,7 @@ if [ ! -f "$prefix/VERSIONS" ]; then
 else
   echo "web: dependencies from $prefix"
 fi
+flock -u 9
 
 # The game: its own build dir, configured for the web (see the DASH_WEB part of CMakeLists.txt).
 out=$root/build-web

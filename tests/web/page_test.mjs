@@ -1,9 +1,11 @@
 // The web page in Debian's headless chromium, at a phone's viewport (360 x 640 CSS pixels, pixel
 // ratio 2, touch), driven through the DevTools protocol (puppeteer-core, no browser of its own):
-//   1. the splash, then the begin panel; a touch on the begin panel starts the run (trace);
+//   1. the splash, then the begin panel; a touch on the begin panel starts the run (trace); a
+//      hidden page stores the saves;
 //   2. with ?autoplay the built-in player clears level 1 in the page (trace: level 2 entered);
 //   3. opened again, the page starts at level 2 (the progress kept in IndexedDB);
-//   4. screenshots are neither blank nor of one colour.
+//   4. screenshots are neither blank nor of one colour;
+//   5. a browser without WebGL 2 gets a plain message instead of the game.
 // Usage: node page_test.mjs <build-web/web> <temp dir> <tests/e2e/png_probe.py>. Exit 0 when every
 // check holds.
 import {execFileSync} from 'node:child_process';
@@ -104,29 +106,41 @@ try {
   check(scene && scene.index === 0, 'the page opens at level 1 on a fresh profile');
   console.log(`first frame ${scene ? Date.now() - first.started : '-'} ms after the page was asked for`);
   await shot(first.page, 'splash.png');
-  // The begin panel covers the screen once the splash is gone: tap the middle, as a thumb would,
-  // every second or so, each time after a screenshot; the one before the tap that started the run
-  // shows the begin panel.
-  let taps = 0, before = null;
-  const run = await waitFor(first.lines, l => l.kind === 'runner' && l.event === 'run', 90, async () => {
-    before = await first.page.screenshot({encoding: 'binary'});
+  // The splash gives way to the course under the begin panel: the screenshots gain the course's
+  // colours. Then a touch in the middle of the screen, as a thumb would, starts the run.
+  const beginFile = path.join(temp, 'begin.png');
+  let begin = null;
+  for (const end = Date.now() + 60000; Date.now() < end && !begin;) {
+    await first.page.screenshot({path: beginFile});
+    const seen = colours(beginFile);
+    if (seen.count > 200) begin = seen;
+    else await new Promise(resolve => setTimeout(resolve, 300));
+  }
+  check(begin !== null, `begin.png: the begin panel over the course (${begin?.count} colours)`);
+  let taps = 0;
+  const run = await waitFor(first.lines, l => l.kind === 'runner' && l.event === 'run', 60, async () => {
     await first.page.touchscreen.tap(180, 400);
     taps++;
-    await new Promise(resolve => setTimeout(resolve, 700));
+    await new Promise(resolve => setTimeout(resolve, 2000));
   });
-  check(run !== null, `a touch on the begin panel starts the run (after ${taps} taps)`);
-  if (before) {
-    fs.writeFileSync(path.join(temp, 'begin.png'), before);
-    const {count} = colours(path.join(temp, 'begin.png'));
-    const splash = colours(path.join(temp, 'splash.png'));
-    check(count > 50 && count !== splash.count, `begin.png: the begin panel over the course (${count} colours)`);
-  }
+  // (A touch while the splash still fades out does nothing; software frames are slow.)
+  check(run !== null && taps <= 3, `a touch on the begin panel starts the run (${taps} touches)`);
+  // Hidden (another tab, the home screen): the page stores the saves in IndexedDB at once.
+  const stored = await first.page.evaluate(() => new Promise(resolve => {
+    window.Module.dashSaved = resolve;
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+    document.dispatchEvent(new Event('visibilitychange'));
+    setTimeout(() => resolve(false), 5000);
+  }));
+  check(stored === true, 'a hidden page stores the saves in IndexedDB');
   await first.page.close();
 
   // 2. The built-in player clears level 1 in the page.
   const auto = await openPage('?autoplay&trace&seed=7');
   const next = await waitFor(auto.lines, l => l.kind === 'scene' && l.index === 1, 420);
-  check(next !== null, 'with ?autoplay level 1 is cleared and level 2 entered');
+  check(next !== null, `with ?autoplay level 1 is cleared and level 2 entered (${((Date.now() - auto.started) / 1000).toFixed(0)} s)`);
+  if (!next) console.log('the page\'s last lines:\n  ' + auto.lines.slice(-15).join('\n  '));
   const saved = traced(auto.lines).find(l => l.kind === 'settings' && l.key === 'lastLevel');
   check(saved && saved.value === 1, 'the next level is saved (lastLevel 1)');
   await new Promise(resolve => setTimeout(resolve, 1500));  // IndexedDB is written after the save
@@ -143,6 +157,22 @@ try {
   await again.page.close();
   const errors = [...first.lines, ...auto.lines, ...again.lines].filter(l => /pageerror|\[error\]/.test(l));
   check(errors.length === 0, `no page errors or game errors${errors.length ? ': ' + errors.slice(0, 5).join(' | ') : ''}`);
+
+  // 5. A browser without WebGL 2 gets a plain message, and the game is not even downloaded.
+  const plain = await puppeteer.launch({executablePath: chromium, headless: true, args: [...args, '--disable-webgl2'],
+                                        userDataDir: fs.mkdtempSync(path.join(temp, 'profile-'))});
+  try {
+    const page = await plain.newPage();
+    const asked = [];
+    page.on('request', request => asked.push(new URL(request.url()).pathname));
+    await page.goto(`${origin}/`);
+    await new Promise(resolve => setTimeout(resolve, 1500));
+    const text = await page.$eval('#message', element => element.textContent);
+    check(/needs WebGL 2/.test(text) && !asked.includes('/dashcourse.wasm'),
+          `without WebGL 2 the page says so ("${text.slice(0, 40)}...") and loads nothing more`);
+  } finally {
+    await plain.close();
+  }
 } finally {
   await browser.close();
   server.close();
