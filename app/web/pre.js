@@ -40,6 +40,13 @@
     });
   });
 
+  // main returned without handing its frames to the browser: the run ended before its first
+  // frame (a bad option in the address, level data it cannot use). The page says why.
+  Module['postRun'] = Module['postRun'] || [];
+  Module['postRun'].push(function() {
+    if (!(Browser.mainLoop && Browser.mainLoop.func) && Module['dashRunEnded']) Module['dashRunEnded'](EXITSTATUS);
+  });
+
   if (typeof document != 'undefined') {
     document.addEventListener('visibilitychange', function() {
       if (document.visibilityState == 'hidden') persist();

@@ -5,7 +5,8 @@
 //   2. with ?autoplay the built-in player clears level 1 in the page (trace: level 2 entered);
 //   3. opened again, the page starts at level 2 (the progress kept in IndexedDB);
 //   4. screenshots are neither blank nor of one colour;
-//   5. a browser without WebGL 2 gets a plain message instead of the game.
+//   5. a bad option in the address is shown on the page, and a browser without WebGL 2 gets a
+//      plain message instead of the game.
 // Usage: node page_test.mjs <build-web/web> <temp dir> <tests/e2e/png_probe.py>. Exit 0 when every
 // check holds.
 import {execFileSync} from 'node:child_process';
@@ -155,6 +156,12 @@ try {
   const number = await waitFor(again.lines, l => l.kind === 'level' && l.number === 2, 30);
   check(number !== null, 'and shows the level number 2');
   await again.page.close();
+  // A bad option in the address: the page says what the program said.
+  const bad = await openPage('?seed=seven');
+  await new Promise(resolve => setTimeout(resolve, 3000));
+  const said = await bad.page.$eval('#message', element => element.textContent);
+  check(/stopped.*--seed/.test(said), `a bad option in the address is shown ("${said.slice(0, 60)}")`);
+  await bad.page.close();
   const errors = [...first.lines, ...auto.lines, ...again.lines].filter(l => /pageerror|\[error\]/.test(l));
   check(errors.length === 0, `no page errors or game errors${errors.length ? ': ' + errors.slice(0, 5).join(' | ') : ''}`);
 
