@@ -12,8 +12,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/log.h"
-#include "engine/render/gl.h"
 #include "engine/services/vibration.h"
 
 // The page's side (app/web/library.js).

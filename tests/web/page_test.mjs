@@ -126,6 +126,11 @@ try {
   });
   // (A touch while the splash still fades out does nothing; software frames are slow.)
   check(run !== null && taps <= 3, `a touch on the begin panel starts the run (${taps} touches)`);
+  // Escape (the desktop window's way out) does not end the game on a page.
+  await first.page.keyboard.press('Escape');
+  await new Promise(resolve => setTimeout(resolve, 2000));
+  const overlay = await first.page.$eval('#overlay', element => element.className);
+  check(overlay === 'hidden', 'Escape leaves the game running on the page');
   // Hidden (another tab, the home screen): the page stores the saves in IndexedDB at once.
   const stored = await first.page.evaluate(() => new Promise(resolve => {
     window.Module.dashSaved = resolve;
