@@ -1,7 +1,7 @@
 // The OpenGL API the renderer is written against: OpenGL 3.3 core through epoxy on the desktop,
 // OpenGL ES 3.0 (WebGL 2) on the web. The renderer uses only what both have; the build says which
-// (DASH_GLES). This is the one header in engine/render/ that includes GL, and the one place that
-// knows which of the two it is.
+// (DASH_GLES). The renderer includes GL only through this header, the one place that knows which
+// of the two it is (the desktop backend of the platform also asks epoxy for the context's version).
 #pragma once
 
 #include <string_view>
