@@ -2,16 +2,19 @@
 # Builds dashcourse and runs every test. DASH_SANITIZE=1 builds and tests under ASan + UBSan
 # in build-asan/ instead, leaving out the long runs (ctest label "long": the soak, the monkey and
 # the kill test), which take ten times as long there and test nothing the sanitizers add to.
+# Neither runs the web tests (label "web"): scripts/web.sh --test does.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ctest_args=()
 if [ "${DASH_SANITIZE:-0}" = 1 ]; then
   build=$root/build-asan
   "$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DDASH_SANITIZE=ON -DDASH_WERROR=ON -DDASH_BENCH=OFF
-  ctest_args=(-LE long)
+  ctest_args=(-LE 'long|web')
 else
   build=$root/build
   "$root/scripts/setup.sh" "$build" -DDASH_WERROR=${DASH_WERROR:-OFF}
+  # The web tests (label "web") build another target and drive a browser: scripts/web.sh --test.
+  ctest_args=(-LE web)
 fi
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "${ctest_args[@]}" </dev/null

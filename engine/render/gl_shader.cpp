@@ -1,11 +1,28 @@
 #include "engine/render/gl_shader.h"
 
-#include <epoxy/gl.h>
+#include <string_view>
+
+#include "engine/render/gl.h"
 
 namespace dash {
 namespace {
 
-GLuint Compile(GLenum stage, const char* source, std::string& log) {
+// The shaders are written in GLSL 3.30 and start with its "#version" line: it becomes this GL's
+// (gl.h), with the precisions GLSL ES asks for. The two languages agree on everything else the
+// renderer uses.
+std::string WithVersionLine(std::string_view source) {
+  if (source.starts_with("#version")) {
+    const size_t end = source.find('\n');
+    source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
+  }
+  std::string text(kShaderVersionLine);
+  text += source;
+  return text;
+}
+
+GLuint Compile(GLenum stage, const char* body, std::string& log) {
+  const std::string full = WithVersionLine(body);
+  const char* source = full.c_str();
   const GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);

@@ -1,18 +1,23 @@
-// The platform side of the windowed program: the SDL window with its OpenGL 3.3 core context, the
-// event pump (input into the Input module, window close), frame presentation and the game
-// controller that rumbles. It draws nothing itself; the renderer (renderer.h) does.
+// The platform side of the windowed program: the SDL window with its GL context, the event pump
+// (input into the Input module, window close), frame presentation, the frame loop and what
+// vibrates. It draws nothing itself; the renderer (renderer.h) does.
 //
-// Surface: Init, NewFrame (pump events), Present (swap), Shutdown. Sizes are reported in drawable
-// pixels. The game's picture is the portrait viewport within the drawable (canvas_viewport.h):
-// the engine's screen size is the viewport's size and pointer positions are relative to it.
+// Surface: Init, NewFrame (pump events), Present (swap), Shutdown, and RunFrameLoop. Sizes are
+// reported in drawable pixels. The game's picture is the portrait viewport within the drawable
+// (canvas_viewport.h): the engine's screen size is the viewport's size and pointer positions are
+// relative to it.
 //
-// The context asks for the multisampling of the settings (4x by default) and falls back to none
-// when the driver offers none.
-// Full screen (--fullscreen, F11) covers the display's bounds itself, so that it fills the screen
-// also when no window manager is there to do it.
+// Two backends share platform.cpp (SDL start, events, sizes): platform_backend.cpp for the
+// desktop (an OpenGL 3.3 core context; multisampling asked of the driver, with a fallback to none;
+// a fence that keeps one frame in flight; full screen covering the display's bounds itself, so
+// that it fills the screen also when no window manager is there to do it; a game controller's
+// rumble) and platform_backend_web.cpp for the browser (a WebGL 2 context on the page's canvas;
+// frames handed to the browser's animation frames; saves synced to IndexedDB; navigator.vibrate).
 #pragma once
 
 #include <string>
+
+#include <functional>
 
 #include "engine/core/math.h"
 #include "engine/render/sdl_events.h"
@@ -24,6 +29,7 @@ struct SDL_Window;
 namespace dash {
 
 class Input;
+class RumbleOutput;
 
 struct WindowSettings {
   std::string title = "dashcourse";
@@ -54,6 +60,10 @@ class Platform {
   // The seconds the latest Present waited for the driver to draw the frame before.
   double DrawWaitSeconds() const { return drawWait; }
   void Shutdown();
+  // Opens the window again in place of the open one, with `samples` per pixel (0 or 1: none).
+  // The old context's GL objects are gone with it: the renderer is shut down before and started
+  // again after. False with the reason in `error` (there is no window then).
+  bool Reopen(int samples, std::string& error);
 
   bool CloseRequested() const { return closeRequested; }
   Vec2 DrawableSize() const;
@@ -68,12 +78,32 @@ class Platform {
   void SetFullscreen(bool fullscreen);
   // Swap interval 1 when `vsync`, else 0; false when the driver refused.
   bool SetVsync(bool vsync);
-  SdlRumble& Rumble() { return rumble; }
+  // True where the host shows frames at its own pace (the browser's animation frames): the loop
+  // then neither sleeps nor turns vsync off.
+  static bool PacedByHost();
+  // Makes what the game saved in the data dir last (the web page's IndexedDB; on the desktop the
+  // files are already on disk). Cheap to call after every save.
+  void PersistData();
+  // Where vibration patterns go: the first game controller's rumble, or the browser's vibrator.
+  RumbleOutput& Rumble();
+
+  // Runs `frame` once per displayed frame until it returns false, then `finish`; returns its exit
+  // code. The desktop loops here; the web hands each frame to the browser and returns at once
+  // (the program then ends with `finish`'s code when the run does).
+  static int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish);
 
  private:
   void OpenFirstController();
+  // The backend's window and context (`settings.samples` asked for, with its own fallbacks);
+  // false with the reason in `error`.
+  bool OpenWindow(const WindowSettings& settings, std::string& error);
   bool CreateWindowAndContext(const WindowSettings& settings, int wantedSamples, std::string& error);
+  void CloseContext();
+  void LogContext() const;
+  // Tells the event translator the window's and the drawable's sizes and the viewport.
+  void FitTranslator();
 
+  WindowSettings opened;  // what Init was asked for (Reopen asks again)
   SDL_Window* window = nullptr;
   void* context = nullptr;  // SDL_GLContext
   void* previousFrame = nullptr;  // GLsync: the fence after the last frame presented

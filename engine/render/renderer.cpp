@@ -1,6 +1,6 @@
 #include "engine/render/renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -335,8 +335,9 @@ bool Renderer::Init(std::string& error) {
 
   glGenTextures(1, &shadowTexture);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
+  // 16-bit depth given as unsigned shorts: the one form of it that both GL and WebGL 2 take.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -346,7 +347,8 @@ bool Renderer::Init(std::string& error) {
   glGenFramebuffers(1, &shadowFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum noColor = GL_NONE;
+  glDrawBuffers(1, &noColor);
   glReadBuffer(GL_NONE);
   const bool shadowComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -831,6 +833,9 @@ void Renderer::Shutdown() {
   glDeleteRenderbuffers(1, &sceneDepth);
   sceneFramebuffer = sceneColor = sceneDepth = 0;
   sceneTargetWidth = sceneTargetHeight = 0;
+  // A renderer started again (a window opened anew) makes its streaming buffers anew.
+  particleCapacity = 0;
+  uiCapacity = 0;
   for (MeshProgram& program : meshPrograms) program.shader.Destroy();
   skyShader.Destroy();
   shadowShader.Destroy();

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 
 namespace dash {
 
-AnalyticsOutbox::AnalyticsOutbox(const std::string& dataDir) {
+AnalyticsOutbox::AnalyticsOutbox(const std::string& dataDir, Writing writing) : writing(writing) {
   if (!dataDir.empty()) filePath = dataDir + "/" + kFileName;
 }
 
@@ -25,6 +25,7 @@ AnalyticsOutbox::~AnalyticsOutbox() {
   }
   wake.notify_all();
   if (writer.joinable()) writer.join();
+  if (file) std::fclose(file);
   ReportWriterError();
 }
 
@@ -39,6 +40,17 @@ void AnalyticsOutbox::Append(std::string_view service, const nlohmann::json& pay
   line["payload"] = payload;
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text += '\n';
+  if (writing == Writing::Directly) {
+    std::string error = WriteBatch({std::move(text)});
+    {
+      std::lock_guard lock(mutex);
+      if (!error.empty() && writerError.empty()) writerError = std::move(error);
+      ++appended;
+      ++written;
+    }
+    ReportWriterError();
+    return;
+  }
   {
     std::lock_guard lock(mutex);
     queue.push_back(std::move(text));
@@ -57,8 +69,6 @@ void AnalyticsOutbox::Flush() {
 }
 
 void AnalyticsOutbox::Run() {
-  std::FILE* file = nullptr;
-  bool failed = false;
   std::vector<std::string> batch;
   std::unique_lock lock(mutex);
   for (;;) {
@@ -66,42 +76,44 @@ void AnalyticsOutbox::Run() {
     if (queue.empty() && stopping) break;
     batch.swap(queue);
     lock.unlock();
-
-    std::string error;
-    if (!file && !failed) {
-      // Appended to, and only if it is a regular file (a FIFO would block the writer for good).
-      const int fd = OpenRegularFile(filePath, O_WRONLY | O_APPEND | O_CREAT, error);
-      if (fd >= 0) {
-        file = ::fdopen(fd, "a");
-        if (!file) {
-          error = "cannot open \"" + filePath + "\": " + std::strerror(errno);
-          ::close(fd);
-        }
-      }
-    }
-    if (file) {
-      for (const std::string& text : batch) {
-        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-          error = "cannot write \"" + filePath + "\": " + std::strerror(errno);
-          break;
-        }
-      }
-      if (error.empty() && std::fflush(file) != 0) error = "cannot write \"" + filePath + "\": " + std::strerror(errno);
-    }
+    std::string error = WriteBatch(batch);
     const uint64_t handled = batch.size();
     batch.clear();
-
     lock.lock();
-    if (!error.empty()) {
-      failed = true;
-      if (file) std::fclose(file);
-      file = nullptr;
-      if (writerError.empty()) writerError = error;
-    }
+    if (!error.empty() && writerError.empty()) writerError = std::move(error);
     written += handled;
     drained.notify_all();
   }
-  if (file) std::fclose(file);
+}
+
+std::string AnalyticsOutbox::WriteBatch(const std::vector<std::string>& batch) {
+  std::string error;
+  if (!file && !failed) {
+    // Appended to, and only if it is a regular file (a FIFO would block the writer for good).
+    const int fd = OpenRegularFile(filePath, O_WRONLY | O_APPEND | O_CREAT, error);
+    if (fd >= 0) {
+      file = ::fdopen(fd, "a");
+      if (!file) {
+        error = "cannot open \"" + filePath + "\": " + std::strerror(errno);
+        ::close(fd);
+      }
+    }
+  }
+  if (file) {
+    for (const std::string& text : batch) {
+      if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+        error = "cannot write \"" + filePath + "\": " + std::strerror(errno);
+        break;
+      }
+    }
+    if (error.empty() && std::fflush(file) != 0) error = "cannot write \"" + filePath + "\": " + std::strerror(errno);
+  }
+  if (!error.empty()) {
+    failed = true;
+    if (file) std::fclose(file);
+    file = nullptr;
+  }
+  return error;
 }
 
 void AnalyticsOutbox::ReportWriterError() {

@@ -6,10 +6,14 @@
 // the file and flushes; the destructor writes everything still queued before it returns, so a
 // normal exit loses nothing. The writer never logs (the log is not thread-safe): its errors are
 // reported once, from the game's thread, at the next Append, Flush or at shutdown.
+// Where there are no threads (the web build, DASH_THREADS=0) Append writes the line itself
+// (`Writing::Directly`); on the page the data dir is in memory (synced to IndexedDB apart), so
+// that does not wait for a disk either.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -23,9 +27,11 @@ namespace dash {
 class AnalyticsOutbox {
  public:
   static constexpr const char* kFileName = "analytics-outbox.jsonl";
+  enum class Writing { OnWriterThread, Directly };
+  static constexpr Writing kBuildWriting = DASH_THREADS ? Writing::OnWriterThread : Writing::Directly;
 
   // An empty dataDir drops the events (there is nowhere to keep them).
-  explicit AnalyticsOutbox(const std::string& dataDir);
+  explicit AnalyticsOutbox(const std::string& dataDir, Writing writing = kBuildWriting);
   ~AnalyticsOutbox();
   AnalyticsOutbox(const AnalyticsOutbox&) = delete;
   AnalyticsOutbox& operator=(const AnalyticsOutbox&) = delete;
@@ -38,9 +44,14 @@ class AnalyticsOutbox {
 
  private:
   void Run();
+  // Appends the lines to the file and flushes it (opened at the first batch); "" or the error.
+  std::string WriteBatch(const std::vector<std::string>& batch);
   void ReportWriterError();
 
   std::string filePath;
+  const Writing writing;
+  std::FILE* file = nullptr;       // the writer's (the writer thread, or Append when direct)
+  bool failed = false;             // the writer's: the file could not be opened or written
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable drained;

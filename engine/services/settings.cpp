@@ -120,7 +120,10 @@ void Settings::Save() {
   std::string error;
   // Keys with broken UTF-8 are written with replacement characters rather than failing the write.
   const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  if (WriteFileAtomically(fs, filePath, text, error)) return;
+  if (WriteFileAtomically(fs, filePath, text, error)) {
+    ++saves;
+    return;
+  }
   ReportWriteFailure(error);
 }
 

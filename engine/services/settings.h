@@ -9,6 +9,7 @@
 // a toggle) and a tiny file, and so the value is safe on disk when SetInt returns.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +44,9 @@ class Settings : public EngineModule {
   // Where the values are kept; empty when only in memory.
   const std::string& FilePath() const { return filePath; }
   bool InMemoryOnly() const { return filePath.empty(); }
+  // How many times the file has been written (a platform that must make saves last, the web
+  // page's IndexedDB, does so when this changes).
+  uint64_t Saves() const { return saves; }
   // Where a damaged file was set aside by the load, or empty.
   const std::string& SetAsidePath() const { return setAsidePath; }
 
@@ -62,6 +66,7 @@ class Settings : public EngineModule {
   std::string setAsidePath;
   std::map<std::string, int, std::less<>> values;
   bool writeFailureReported = false;
+  uint64_t saves = 0;
 };
 
 }  // namespace dash

@@ -114,17 +114,25 @@ TEST_F(ServicesWorld, EventsBecomeOutboxLinesAndTraceLinesInOrder) {
   }
 }
 
+// Both ways of writing: the writer thread, and directly where there are no threads (the web).
+constexpr AnalyticsOutbox::Writing kWritings[] = {AnalyticsOutbox::Writing::OnWriterThread,
+                                                  AnalyticsOutbox::Writing::Directly};
+
 TEST_F(ServicesWorld, TheOutboxAppendsAcrossRunsAndFlushesWhenDestroyed) {
-  fs::create_directories(dataDir);
-  for (int run = 0; run < 2; ++run) {
-    auto outbox = std::make_shared<AnalyticsOutbox>(dataDir);
-    AttributionClient client(engine, outbox);
-    for (int i = 0; i < 500; ++i) client.TrackEvent("Event" + std::to_string(run * 500 + i));
-    // No Flush: destruction must write everything still queued.
+  for (const AnalyticsOutbox::Writing writing : kWritings) {
+    SCOPED_TRACE(writing == AnalyticsOutbox::Writing::Directly ? "directly" : "on the writer thread");
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    for (int run = 0; run < 2; ++run) {
+      auto outbox = std::make_shared<AnalyticsOutbox>(dataDir, writing);
+      AttributionClient client(engine, outbox);
+      for (int i = 0; i < 500; ++i) client.TrackEvent("Event" + std::to_string(run * 500 + i));
+      // No Flush: destruction must write everything still queued.
+    }
+    const auto lines = JsonLines(Outbox());
+    ASSERT_EQ(lines.size(), 1000u);
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["payload"]["event"], "Event" + std::to_string(i));
   }
-  const auto lines = JsonLines(Outbox());
-  ASSERT_EQ(lines.size(), 1000u);
-  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["payload"]["event"], "Event" + std::to_string(i));
 }
 
 TEST_F(ServicesWorld, FlushWaitsForTheWriter) {
@@ -139,18 +147,23 @@ TEST_F(ServicesWorld, FlushWaitsForTheWriter) {
 
 TEST_F(ServicesWorld, AnOutboxThatCannotBeWrittenIsReportedOnceAndPlayGoesOn) {
   fs::create_directories(fs::path(dataDir) / AnalyticsOutbox::kFileName);  // a folder where the file goes
-  LogLines log;
-  {
-    auto outbox = std::make_shared<AnalyticsOutbox>(dataDir);
-    AttributionClient client(engine, outbox);
-    client.TrackEvent("LevelStart");
-    outbox->Flush();
-    client.TrackEvent("LevelFail");
-    client.TrackEvent("LevelFail");
+  size_t traced = 0;
+  for (const AnalyticsOutbox::Writing writing : kWritings) {
+    SCOPED_TRACE(writing == AnalyticsOutbox::Writing::Directly ? "directly" : "on the writer thread");
+    LogLines log;
+    {
+      auto outbox = std::make_shared<AnalyticsOutbox>(dataDir, writing);
+      AttributionClient client(engine, outbox);
+      client.TrackEvent("LevelStart");
+      outbox->Flush();
+      client.TrackEvent("LevelFail");
+      client.TrackEvent("LevelFail");
+    }
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("analytics-outbox.jsonl"), std::string::npos);
+    traced += 3;
+    EXPECT_EQ(JsonLines(tracePath, "analytics").size(), traced);  // the trace still has every event
   }
-  ASSERT_EQ(log.errors.size(), 1u);
-  EXPECT_NE(log.errors[0].find("analytics-outbox.jsonl"), std::string::npos);
-  EXPECT_EQ(JsonLines(tracePath, "analytics").size(), 3u);  // the trace still has every event
 }
 
 TEST_F(ServicesWorld, EventsWithoutANameAreRefused) {
