@@ -8,6 +8,7 @@
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted.h"
 #include "engine/data/level_data.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recording.h"
@@ -109,7 +110,7 @@ int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options)
     engine.SetScreenSize(recording.screen);
     if (const std::string identity = levels.Identity(); identity != recording.levels) {
       std::fprintf(stderr, "dashcourse: %s was recorded with other level data (%s, these are %s); the replay may go "
-                   "differently\n", options.replayFile.c_str(), recording.levels.c_str(), identity.c_str());
+                   "differently\n", options.replayFile.c_str(), Quoted(recording.levels).c_str(), identity.c_str());
     }
   } else if (!run.seed) {
     run.seed = std::random_device{}();
