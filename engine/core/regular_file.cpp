@@ -27,7 +27,9 @@ int OpenRegularFile(const std::string& path, int flags, std::string& error, bool
     if (missing) *missing = code == ENOENT;
     // Opening a folder for writing, or a FIFO without a reader, fails: say what is there instead.
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if ((flags & O_NOFOLLOW) && code == ELOOP && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      error = path + ": a symbolic link, which is not followed";
+    } else if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
       error = path + ": not a regular file (" + KindOf(info.st_mode) + ")";
     } else {
       error = path + ": cannot " + (flags & (O_WRONLY | O_RDWR) ? "open" : "read") + " the file (" + std::strerror(code) + ")";

@@ -80,8 +80,9 @@ rows=(
   "replay with a line over 1 MiB|foreign_replay 2000000|--replay \$w/rec|2|rec:1: a line longer than 1 MiB"
   "replay of other level data, quoted bounded|foreign_replay 500000|--replay \$w/rec|0|recorded with other level data \(\"x+\.\.\.\" \(500000 characters\)"
   "recording into a FIFO|mkfifo \$w/rec|--record \$w/rec|2|--record: .*rec: not a regular file \(a FIFO\)"
-  "settings that are a FIFO|mkfifo \$dd/settings.json||0|settings.json: not a regular file \(a FIFO\); starting from defaults"
+  "settings that are a FIFO|mkfifo \$dd/settings.json||0|settings.json: not a regular file \(a FIFO\); set aside as \"[^\"]*settings.json.damaged-[0-9-]+\", starting from defaults"
   "outbox that is a FIFO|mkfifo \$dd/analytics-outbox.jsonl||0|analytics-outbox.jsonl: not a regular file \(a FIFO\); events are dropped"
+  "outbox through a planted link|echo keep >\$w/elsewhere; ln -s \$w/elsewhere \$dd/analytics-outbox.jsonl; touch \$w/elsewhere||0|analytics-outbox.jsonl: a symbolic link, which is not followed; events are dropped"
   "saved level number at the int limit|echo '{\"lastLevelFakeName\": 2147483647, \"StartLoadingRandomLevels\": 1}' >\$dd/settings.json||0|the saved level number 2147483647 is out of range; using 1000000000"
 )
 
