@@ -1,8 +1,11 @@
 #include "app/program.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <random>
+
+#include <signal.h>
 
 #include "app/autoplay.h"
 #include "engine/anim/animation.h"
@@ -155,15 +158,34 @@ int RunStopped(const Engine& engine, int64_t framesRun) {
   return -1;
 }
 
+int RunEnd(Engine& engine, int code) {
+  return code == kExitDone && engine.GetTrace().Failed() ? kExitTraceLost : code;
+}
+
+namespace {
+
+// Set by SIGTERM or SIGINT, read once a frame; the handler does nothing else.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) { stopSignal = 1; }
+
+}  // namespace
+
 int RunHeadless(const ProgramOptions& options) {
   LevelData levels;  // outlives the engine, whose scenes it built
   Engine engine;
   if (const int code = PrepareRun(engine, levels, options); code != kExitDone) return code;
-  for (int64_t frame = 0; !RunComplete(engine, options, frame); ++frame) {
+  stopSignal = 0;
+  struct sigaction stop {};
+  stop.sa_handler = OnStopSignal;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGTERM, &stop, nullptr);
+  ::sigaction(SIGINT, &stop, nullptr);
+  for (int64_t frame = 0; !RunComplete(engine, options, frame) && !stopSignal; ++frame) {
     engine.Frame(FrameSeconds(engine, Time::kHeadlessDelta));
-    if (const int code = RunStopped(engine, frame + 1); code >= 0) return code;
+    if (const int code = RunStopped(engine, frame + 1); code >= 0) return RunEnd(engine, code);
   }
-  return kExitDone;
+  return RunEnd(engine, kExitDone);
 }
 
 }  // namespace dash

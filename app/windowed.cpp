@@ -131,7 +131,7 @@ int RunWindowed(const ProgramOptions& options) {
   drawing.SetRenderer(nullptr);
   renderer.Shutdown();
   platform.Shutdown();
-  return exitCode;
+  return RunEnd(engine, exitCode);
 }
 
 }  // namespace dash

@@ -18,6 +18,11 @@ inline constexpr size_t kMaxReadBytes = 64u << 20;
 // not followed"). `missing` is set when the path does not exist.
 int OpenRegularFile(const std::string& path, int flags, std::string& error, bool* missing = nullptr, int mode = 0644);
 
+// Opens `path` for writing a run's output (the trace): a regular file, created or emptied, or a
+// character device (/dev/null, a terminal). A FIFO, a socket or a folder is refused as OpenRegularFile
+// refuses them; opening never blocks. Returns the descriptor or -1 with the error.
+int OpenOutputFile(const std::string& path, std::string& error);
+
 // Reads a whole regular file of at most `limit` bytes.
 bool ReadRegularFile(const std::string& path, std::string& contents, std::string& error, bool* missing = nullptr,
                      size_t limit = kMaxReadBytes);

@@ -79,6 +79,8 @@ rows=(
   "replay of too many settings|crowded_replay|--replay \$w/rec|2|rec:1: more than 256 settings in the start line"
   "replay with a line over 1 MiB|foreign_replay 2000000|--replay \$w/rec|2|rec:1: a line longer than 1 MiB"
   "replay of other level data, quoted bounded|foreign_replay 500000|--replay \$w/rec|0|recorded with other level data \(\"x+\.\.\.\" \(500000 characters\)"
+  "trace into a FIFO without a reader|mkfifo \$w/trace|--trace \$w/trace|2|cannot write the trace file: .*trace: not a regular file \(a FIFO\)"
+  "trace on a full disk|:|--trace /dev/full|1|trace: cannot write \"/dev/full\" \(No space left on device\); the run goes on without the trace"
   "recording into a FIFO|mkfifo \$w/rec|--record \$w/rec|2|--record: .*rec: not a regular file \(a FIFO\)"
   "settings that are a FIFO|mkfifo \$dd/settings.json||0|settings.json: not a regular file \(a FIFO\); set aside as \"[^\"]*settings.json.damaged-[0-9-]+\", starting from defaults"
   "outbox that is a FIFO|mkfifo \$dd/analytics-outbox.jsonl||0|analytics-outbox.jsonl: not a regular file \(a FIFO\); events are dropped"
