@@ -85,6 +85,8 @@ rows=(
   "settings that are a FIFO|mkfifo \$dd/settings.json||0|settings.json: not a regular file \(a FIFO\); set aside as \"[^\"]*settings.json.damaged-[0-9-]+\", starting from defaults"
   "outbox that is a FIFO|mkfifo \$dd/analytics-outbox.jsonl||0|analytics-outbox.jsonl: not a regular file \(a FIFO\); events are dropped"
   "outbox through a planted link|echo keep >\$w/elsewhere; ln -s \$w/elsewhere \$dd/analytics-outbox.jsonl; touch \$w/elsewhere||0|analytics-outbox.jsonl: a symbolic link, which is not followed; events are dropped"
+  "saved level number 0|echo '{\"lastLevelFakeName\": 0, \"StartLoadingRandomLevels\": 1}' >\$dd/settings.json||0|the saved level number 0 is out of range; using 1"
+  "saved level number below 0|echo '{\"lastLevelFakeName\": -7, \"StartLoadingRandomLevels\": 1}' >\$dd/settings.json||0|the saved level number -7 is out of range; using 1"
   "saved level number at the int limit|echo '{\"lastLevelFakeName\": 2147483647, \"StartLoadingRandomLevels\": 1}' >\$dd/settings.json||0|the saved level number 2147483647 is out of range; using 1000000000"
 )
 
