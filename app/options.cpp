@@ -123,6 +123,11 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       return true;
     };
     auto path = [&](std::string& out, const char* what) {
+      // "--levels --frames 2": the next option is not the folder ("--levels=--x" names one that is).
+      if (!inlineValue && i + 1 < args.size() && args[i + 1].rfind("--", 0) == 0) {
+        error = flag + " needs " + what + ", got the option " + Bounded(args[i + 1]);
+        return false;
+      }
       if (!value(out)) return false;
       if (out.empty()) {
         error = flag + " needs " + what;
