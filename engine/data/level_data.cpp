@@ -286,8 +286,8 @@ class Builder : public ReadContext {
       } else {
         // Once: a chain this deep is usually placed many times over.
         stopped = true;
-        Fail("prefabs nested more than " + std::to_string(kMaxPrefabDepth) + " files deep: " + chain + Bounded(path) +
-             "; the build stops here");
+        Fail("prefabs nested more than " + std::to_string(kMaxPrefabDepth) + " files deep: " + Bounded(scopes.front().file) +
+             " -> " + chain + Bounded(path) + "; the build stops here");
       }
       Pop();
       return nullptr;

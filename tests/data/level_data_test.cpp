@@ -267,7 +267,7 @@ TEST_F(LevelDataTest, PrefabsNestingTooDeepOrMultiplyingAreRefusedEarly) {
     const char* expected;
   };
   const ChainCase cases[] = {
-      {"8000 files deep", "deep", 8000, 1, "deep15.json: children[0].prefab: prefabs nested more than 16 files deep: deep0.json -> deep1.json"},
+      {"8000 files deep", "deep", 8000, 1, "deep15.json: children[0].prefab: prefabs nested more than 16 files deep: s.json -> deep0.json -> deep1.json"},
       {"12 files placing the next four times", "wide", 12, 4, "the scene builds more than 100000 objects"},
   };
   for (const ChainCase& c : cases) {
