@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/parse_number.h"
 #include "engine/core/quoted.h"
 #include "engine/core/regular_file.h"
 
@@ -126,6 +127,22 @@ std::string ReadFrame(const json& v, RecordedFrame& frame, size_t& events) {
   return {};
 }
 
+// Most frames have no events: "[0.016666668]". Those are read without the JSON parser, which
+// makes a day of frames quick to load; anything else goes the general way.
+bool ReadPlainFrame(std::string_view line, RecordedFrame& frame) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
+  const std::string_view number = line.substr(1, line.size() - 2);
+  if (number.front() < '0' || number.front() > '9' || number.find_first_not_of("0123456789.eE+-") != std::string_view::npos) {
+    return false;
+  }
+  double delta = 0;
+  if (!ParseNumber(number, delta) || delta < 0 || delta > 1) return false;
+  frame = RecordedFrame{static_cast<float>(delta), {}};
+  return true;
+}
+
 }  // namespace
 
 bool LoadRecording(const std::string& path, Recording& out, std::string& error) {
@@ -142,6 +159,13 @@ bool LoadRecording(const std::string& path, Recording& out, std::string& error) 
     const std::string_view line = rest.substr(0, newline);
     rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
     if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    if (started && out.frames.size() < kMaxFrames && line.size() < 64) {
+      RecordedFrame frame;
+      if (ReadPlainFrame(line, frame)) {
+        out.frames.push_back(std::move(frame));
+        continue;
+      }
+    }
     if (line.size() > kMaxLineBytes) {
       error = path + ":" + std::to_string(lineNumber) + ": a line longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB";
       return false;
