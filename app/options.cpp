@@ -34,7 +34,8 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --seed N              seed the random source (same seed and input, same headless run;
                         default: a new seed every run)
   --trace FILE|-        write JSON lines of scene loads, analytics events, vibrations, settings
-                        writes and log lines to FILE ("-": standard output); "level" lines
+                        writes and log lines to FILE ("-": standard output; a FIFO is refused,
+                        pipe standard output instead); "level" lines
                         ("number") tell the level number shown at a level's start; "minigame"
                         lines ("name") tell each change of the obstacle in progress; "runner" lines
                         carry "event" (run, stop, death, reset, ragdoll, defeat, slideback,
@@ -76,8 +77,9 @@ Runs the obstacle course at the saved level, in a window (or headless).
   --help                show this text
 
 In the window: Escape quits, R restarts the level, F11 switches full screen.
-A headless run without --seconds or --frames goes on until the game quits.
-Exit codes: 0 done, 2 bad usage, 3 bad level data (with --check-levels: problems found).
+A headless run without --seconds or --frames goes on until the game quits (or SIGTERM/SIGINT).
+Exit codes: 0 done, 1 done but the trace could not be written whole, 2 bad usage, 3 bad level data
+(with --check-levels: problems found).
 )";
 }
 
@@ -128,6 +130,11 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
       return true;
     };
     auto path = [&](std::string& out, const char* what) {
+      // "--levels --frames 2": the next option is not the folder ("--levels=--x" names one that is).
+      if (!inlineValue && i + 1 < args.size() && args[i + 1].rfind("--", 0) == 0) {
+        error = flag + " needs " + what + ", got the option " + Bounded(args[i + 1]);
+        return false;
+      }
       if (!value(out)) return false;
       if (out.empty()) {
         error = flag + " needs " + what;

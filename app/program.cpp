@@ -1,14 +1,18 @@
 #include "app/program.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <random>
+
+#include <signal.h>
 
 #include "app/autoplay.h"
 #include "engine/anim/animation.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted.h"
 #include "engine/data/level_data.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recording.h"
@@ -112,7 +116,7 @@ int PrepareRun(Engine& engine, LevelData& levels, const ProgramOptions& options)
     engine.SetScreenSize(recording.screen);
     if (const std::string identity = levels.Identity(); identity != recording.levels) {
       std::fprintf(stderr, "dashcourse: %s was recorded with other level data (%s, these are %s); the replay may go "
-                   "differently\n", options.replayFile.c_str(), recording.levels.c_str(), identity.c_str());
+                   "differently\n", options.replayFile.c_str(), Quoted(recording.levels).c_str(), identity.c_str());
     }
   } else if (!run.seed) {
     run.seed = std::random_device{}();
@@ -161,15 +165,34 @@ int RunStopped(const Engine& engine, int64_t framesRun) {
   return -1;
 }
 
+int RunEnd(Engine& engine, int code) {
+  return code == kExitDone && engine.GetTrace().Failed() ? kExitTraceLost : code;
+}
+
+namespace {
+
+// Set by SIGTERM or SIGINT, read once a frame; the handler does nothing else.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) { stopSignal = 1; }
+
+}  // namespace
+
 int RunHeadless(const ProgramOptions& options) {
   LevelData levels;  // outlives the engine, whose scenes it built
   Engine engine;
   if (const int code = PrepareRun(engine, levels, options); code != kExitDone) return code;
-  for (int64_t frame = 0; !RunComplete(engine, options, frame); ++frame) {
+  stopSignal = 0;
+  struct sigaction stop {};
+  stop.sa_handler = OnStopSignal;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGTERM, &stop, nullptr);
+  ::sigaction(SIGINT, &stop, nullptr);
+  for (int64_t frame = 0; !RunComplete(engine, options, frame) && !stopSignal; ++frame) {
     engine.Frame(FrameSeconds(engine, Time::kHeadlessDelta));
-    if (const int code = RunStopped(engine, frame + 1); code >= 0) return code;
+    if (const int code = RunStopped(engine, frame + 1); code >= 0) return RunEnd(engine, code);
   }
-  return kExitDone;
+  return RunEnd(engine, kExitDone);
 }
 
 }  // namespace dash

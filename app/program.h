@@ -13,7 +13,8 @@ class Engine;
 class LevelData;
 struct InputScript;
 
-enum ExitCode { kExitDone = 0, kExitUsage = 2, kExitLevelData = 3 };
+// 1: the run went to its end, but its trace could not be written whole (a full disk).
+enum ExitCode { kExitDone = 0, kExitTraceLost = 1, kExitUsage = 2, kExitLevelData = 3 };
 
 // The game's engine set-up shared by headless and windowed runs: modules, services, random seed.
 void InstallModules(Engine& engine, const ProgramOptions& options);
@@ -38,7 +39,11 @@ bool RunComplete(const Engine& engine, const ProgramOptions& options, int64_t fr
 // Checked after each frame: an exit code when the run must stop (the first scene could not be
 // entered: kExitLevelData; the game quit: kExitDone), else -1.
 int RunStopped(const Engine& engine, int64_t framesRun);
-// Runs a headless session to its end; returns the exit code.
+// The exit code of a run that stopped with `code`: a done run whose trace failed ends with
+// kExitTraceLost.
+int RunEnd(Engine& engine, int code);
+// Runs a headless session to its end; returns the exit code. SIGTERM and SIGINT end it as closing
+// the window does: the frame is finished, the services write what they hold, and the code is 0.
 int RunHeadless(const ProgramOptions& options);
 
 }  // namespace dash

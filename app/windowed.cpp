@@ -197,7 +197,7 @@ class WindowedRun {
     renderer.Shutdown();
     platform.PersistData();
     platform.Shutdown();
-    return exitCode;
+    return RunEnd(engine, exitCode);
   }
 
  private:

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-30}
 build=$root/build-fuzz
-targets=(fuzz_level_data fuzz_level_set fuzz_settings fuzz_input_script fuzz_replay)
+targets=(fuzz_level_data fuzz_level_set fuzz_settings fuzz_input_script fuzz_replay fuzz_replay_long)
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (apt-get install clang)" >&2; exit 1; }
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DDASH_FUZZ=ON -DDASH_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "${DASH_JOBS:-$(nproc)}" --target "${targets[@]}"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -125,8 +126,10 @@ AnimationClip AnimationClip::Read(const json& data, std::string name, DataReader
   const bool hasLength = reader.Number(data, "length", length);
   if (length < kMinimumLength) {
     At at(reader, std::string_view("length"));
-    reader.Fail(hasLength ? "a clip's length is a positive number of seconds"
-                          : "the clip has no \"length\" and no key after time 0");
+    char text[96];
+    std::snprintf(text, sizeof text, "a clip's length is at least %g s, got %g", static_cast<double>(kMinimumLength),
+                  static_cast<double>(length));
+    reader.Fail(hasLength ? text : "the clip has no \"length\" and no key after time 0");
     length = 1;
   }
   clip.length = length;

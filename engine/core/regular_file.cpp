@@ -17,9 +17,9 @@ const char* KindOf(mode_t mode) {
   return "not a file";
 }
 
-}  // namespace
-
-int OpenRegularFile(const std::string& path, int flags, std::string& error, bool* missing, int mode) {
+// Opens without blocking and keeps what `accept` takes (by its stat mode); the descriptor blocks again.
+template <class Accept>
+int OpenChecked(const std::string& path, int flags, std::string& error, bool* missing, int mode, Accept accept) {
   if (missing) *missing = false;
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) {
@@ -27,7 +27,9 @@ int OpenRegularFile(const std::string& path, int flags, std::string& error, bool
     if (missing) *missing = code == ENOENT;
     // Opening a folder for writing, or a FIFO without a reader, fails: say what is there instead.
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if ((flags & O_NOFOLLOW) && code == ELOOP && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      error = path + ": a symbolic link, which is not followed";
+    } else if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
       error = path + ": not a regular file (" + KindOf(info.st_mode) + ")";
     } else {
       error = path + ": cannot " + (flags & (O_WRONLY | O_RDWR) ? "open" : "read") + " the file (" + std::strerror(code) + ")";
@@ -35,7 +37,7 @@ int OpenRegularFile(const std::string& path, int flags, std::string& error, bool
     return -1;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !accept(info.st_mode)) {
     error = path + ": not a regular file (" + KindOf(info.st_mode) + ")";
     ::close(fd);
     return -1;
@@ -43,6 +45,25 @@ int OpenRegularFile(const std::string& path, int flags, std::string& error, bool
   // Regular files never block; reads and writes go on as usual.
   const int status = ::fcntl(fd, F_GETFL);
   if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, int flags, std::string& error, bool* missing, int mode) {
+  return OpenChecked(path, flags, error, missing, mode, [](mode_t m) { return S_ISREG(m); });
+}
+
+int OpenOutputFile(const std::string& path, std::string& error) {
+  // A character device is emptied by nothing and written like a file; a FIFO without a reader
+  // would block the game before its first frame, and one with a reader is a pipe: "-" is that.
+  const auto accept = [](mode_t m) { return S_ISREG(m) || S_ISCHR(m); };
+  const int fd = OpenChecked(path, O_WRONLY | O_CREAT, error, nullptr, 0644, accept);
+  if (fd >= 0 && ::ftruncate(fd, 0) != 0 && errno != EINVAL) {
+    error = path + ": cannot empty the file (" + std::strerror(errno) + ")";
+    ::close(fd);
+    return -1;
+  }
   return fd;
 }
 

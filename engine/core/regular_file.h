@@ -14,8 +14,14 @@ inline constexpr size_t kMaxReadBytes = 64u << 20;
 
 // Opens `path` with the open(2) `flags` (O_CLOEXEC is added); returns a blocking descriptor of a
 // regular file, or -1 with "PATH: cannot read the file (reason)" or "PATH: not a regular file (a
-// FIFO)" in `error`. `missing` is set when the path does not exist.
+// FIFO)" in `error` (with O_NOFOLLOW, a link there is refused as "PATH: a symbolic link, which is
+// not followed"). `missing` is set when the path does not exist.
 int OpenRegularFile(const std::string& path, int flags, std::string& error, bool* missing = nullptr, int mode = 0644);
+
+// Opens `path` for writing a run's output (the trace): a regular file, created or emptied, or a
+// character device (/dev/null, a terminal). A FIFO, a socket or a folder is refused as OpenRegularFile
+// refuses them; opening never blocks. Returns the descriptor or -1 with the error.
+int OpenOutputFile(const std::string& path, std::string& error);
 
 // Reads a whole regular file of at most `limit` bytes.
 bool ReadRegularFile(const std::string& path, std::string& contents, std::string& error, bool* missing = nullptr,

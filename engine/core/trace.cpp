@@ -1,23 +1,36 @@
 #include "engine/core/trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <unistd.h>
 
+#include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/time.h"
 
 namespace dash {
 
 Trace::~Trace() { Close(); }
 
-bool Trace::Open(const std::string& path, std::string& error) {
+bool Trace::Open(const std::string& file, std::string& error) {
   Close();
+  path = file;
+  failed = false;
   if (path == "-") {
     out = stdout;
     ownsFile = false;
     return true;
   }
-  out = std::fopen(path.c_str(), "w");
+  std::string reason;
+  const int fd = OpenOutputFile(path, reason);
+  if (fd >= 0) out = ::fdopen(fd, "w");
   if (!out) {
-    error = "cannot write the trace file \"" + path + "\"";
+    if (fd >= 0) {
+      reason = std::strerror(errno);
+      ::close(fd);
+    }
+    error = "cannot write the trace file: " + reason;
     return false;
   }
   ownsFile = true;
@@ -25,10 +38,26 @@ bool Trace::Open(const std::string& path, std::string& error) {
 }
 
 void Trace::Close() {
-  if (out && ownsFile) std::fclose(out);
-  if (out && !ownsFile) std::fflush(out);
+  if (!out) return;
+  std::FILE* file = out;
+  const bool owned = ownsFile;
   out = nullptr;
   ownsFile = false;
+  if ((owned ? std::fclose(file) : std::fflush(file)) != 0) Fail(errno);
+}
+
+void Trace::Fail() {
+  const int code = errno;
+  if (ownsFile) std::fclose(out);
+  out = nullptr;  // closed before the log line, which would go to the trace too
+  ownsFile = false;
+  Fail(code);
+}
+
+void Trace::Fail(int code) {
+  if (failed) return;
+  failed = true;
+  Log::Error("trace: cannot write \"" + path + "\" (" + std::strerror(code) + "); the run goes on without the trace");
 }
 
 void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
@@ -42,9 +71,7 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   }
   const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::fputs(text.c_str(), out);
-  std::fputc('\n', out);
-  std::fflush(out);
+  if (std::fputs(text.c_str(), out) < 0 || std::fputc('\n', out) == EOF || std::fflush(out) != 0) Fail();
 }
 
 }  // namespace dash

@@ -60,7 +60,7 @@ void ReadArgument(Argument& out, const nlohmann::json& v, ArgumentKind wanted, R
       if (v.is_null()) return;
       if (!v.is_string()) return c.Fail("expected a reference argument, got " + JsonKindName(v));
       Argument* target = &out;
-      c.DeferReference(v.get<std::string>(), [target](GameObject& object, Component* named) {
+      c.DeferReference(v.get<std::string>(), &target->objectValue, [target](GameObject& object, Component* named) {
         target->objectValue = named ? &named->GetGameObject() : &object;
         return std::string();
       });
@@ -71,7 +71,7 @@ void ReadArgument(Argument& out, const nlohmann::json& v, ArgumentKind wanted, R
 
 void FieldCodec<CallbackList>::Read(CallbackList& out, const nlohmann::json& v, ReadContext& c) {
   if (!v.is_array()) return c.Fail("expected a list of calls, got " + JsonKindName(v));
-  out.calls.clear();
+  c.Retire(out.calls);
   out.calls.resize(v.size());  // sized once: deferred references point into it
   for (size_t i = 0; i < v.size(); ++i) {
     c.Push(i);
@@ -126,7 +126,7 @@ void FieldCodec<CallbackList>::Read(CallbackList& out, const nlohmann::json& v, 
         if (!onObject && !type->isComponent) c.Fail(typeName + " is not a component");
         Callback* slot = &call;
         c.Push("target");
-        c.DeferReference(target->get<std::string>(), [slot, type, onObject](GameObject& object, Component* named) {
+        c.DeferReference(target->get<std::string>(), &slot->target, [slot, type, onObject](GameObject& object, Component* named) {
           if (onObject) {
             slot->target = named ? static_cast<Tracked*>(&named->GetGameObject()) : &object;
             return std::string();

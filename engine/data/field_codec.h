@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -28,10 +30,28 @@ class ReadContext : public DataPlace {
   virtual ~ReadContext() = default;
 
   // A reference written as text ("@Path/To/Object", "#id", with an optional ":Type"); `assign`
-  // receives the object and, when the text named one, the component. It returns an error message
-  // or an empty string.
+  // receives the object and, when the text named one, the component, and writes `slot`. It returns
+  // an error message or an empty string. The last value read into a slot wins: a reference still
+  // waiting for that slot (a prefab's, under a placement's override) is dropped.
   using Assign = std::function<std::string(GameObject& object, Component* named)>;
-  virtual void DeferReference(const std::string& text, Assign assign) = 0;
+  virtual void DeferReference(const std::string& text, const void* slot, Assign assign) = 0;
+  // A value other than a reference was read into `slot` (null): a reference waiting for it is dropped.
+  virtual void ForgetReference(const void* slot) = 0;
+
+  // A list read over another (a placement overriding its prefab's list) replaces it whole, at any
+  // length. References of the old items, however deep inside them, may still be waiting: the old
+  // storage is kept until they have been resolved into it, and then freed with it.
+  template <class L>
+  void Retire(L& old) {
+    if (!old.empty()) retired.push_back(std::make_shared<L>(std::move(old)));
+    old = L();
+  }
+
+ protected:
+  void ReleaseRetired() { retired.clear(); }
+
+ private:
+  std::vector<std::shared_ptr<void>> retired;
 };
 
 // Maps the objects and components of an instantiated template to their copies.
@@ -166,10 +186,13 @@ template <class T>
 struct FieldCodec<Ref<T>> {
   static std::string Kind() { return "reference to " + RefTarget<T>::Name(); }
   static void Read(Ref<T>& out, const nlohmann::json& v, ReadContext& c) {
-    if (v.is_null()) return out.Reset();
+    if (v.is_null()) {
+      c.ForgetReference(&out);
+      return out.Reset();
+    }
     if (!v.is_string()) return c.Fail("expected a reference (\"@path\" or \"#id\") or null, got " + JsonKindName(v));
     Ref<T>* target = &out;
-    c.DeferReference(v.get<std::string>(),
+    c.DeferReference(v.get<std::string>(), target,
                      [target](GameObject& object, Component* named) { return RefTarget<T>::Resolve(*target, object, named); });
   }
   static void Copy(Ref<T>& out, const Ref<T>& in, const CopyContext& c) {
@@ -184,7 +207,7 @@ struct FieldCodec<std::vector<V>> {
   static std::string Kind() { return "list of " + FieldCodec<V>::Kind(); }
   static void Read(std::vector<V>& out, const nlohmann::json& v, ReadContext& c) {
     if (!v.is_array()) return c.Fail("expected a list, got " + JsonKindName(v));
-    out.clear();
+    c.Retire(out);
     out.resize(v.size());  // sized once: deferred references point into it
     for (size_t i = 0; i < v.size(); ++i) {
       c.Push(i);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/quoted.h"
@@ -16,6 +17,14 @@ namespace dash {
 namespace {
 
 using json = nlohmann::json;
+
+// Prefabs placing prefabs: the designed levels nest three files deep. Each file is read by
+// recursion, so the depth across files is bounded as the nesting inside one file is.
+constexpr size_t kMaxPrefabDepth = 16;
+// A scene's objects and components, placements included: the designed levels build fewer than 1,000
+// of each. Prefabs that place others several times multiply; this stops a fan-out early.
+constexpr size_t kMaxSceneObjects = 100000;
+constexpr size_t kMaxSceneComponents = 200000;
 
 constexpr const char* kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale"};
 
@@ -58,8 +67,17 @@ class Builder : public ReadContext {
  public:
   Builder(LevelData& data, Scene& scene) : data(data), scene(scene) {}
 
-  void DeferReference(const std::string& text, Assign assign) override {
+  void DeferReference(const std::string& text, const void* slot, Assign assign) override {
+    ForgetReference(slot);
+    waiting[slot] = pending.size();
     pending.push_back(Pending{text, Where(), current, std::move(assign)});
+  }
+
+  void ForgetReference(const void* slot) override {
+    if (const auto it = waiting.find(slot); it != waiting.end()) {
+      pending[it->second].dropped = true;
+      waiting.erase(it);
+    }
   }
 
   Scope& NewScope(std::string file, bool isPrefab) {
@@ -101,6 +119,7 @@ class Builder : public ReadContext {
         Pop();
       }
     }
+    if (!Count(objectsBuilt, kMaxSceneObjects, "objects")) return nullptr;
     GameObject& object = scene.CreateObject("Object", parent);
     if (!parent && !scope.isPrefab) scope.topLevel.push_back(&object);
     if (scope.isPrefab && !scope.root) scope.root = &object;
@@ -131,6 +150,7 @@ class Builder : public ReadContext {
 
   void Resolve() {
     for (const Pending& p : pending) {
+      if (p.dropped) continue;
       GameObject* object = nullptr;
       Component* named = nullptr;
       const std::string error = Find(p.text, *p.scope, object, named);
@@ -142,6 +162,8 @@ class Builder : public ReadContext {
       if (!assignError.empty()) FailAt(p.where, "reference \"" + p.text + "\": " + assignError);
     }
     pending.clear();
+    waiting.clear();
+    ReleaseRetired();
   }
 
  private:
@@ -150,7 +172,18 @@ class Builder : public ReadContext {
     std::string where;
     Scope* scope;
     Assign assign;
+    bool dropped = false;  // a later value was read into its slot
   };
+
+  // Counts one more object or component; past the limit the build fails once and stops.
+  bool Count(size_t& built, size_t limit, const char* what) {
+    if (stopped) return false;
+    if (++built <= limit) return true;
+    stopped = true;
+    Fail("the scene builds more than " + std::to_string(limit) + " " + what +
+         " (prefabs placing prefabs many times over?); the build stops here");
+    return false;
+  }
 
   void RegisterId(const json& value, Tracked* target, Scope& scope) {
     Push("id");
@@ -246,6 +279,7 @@ class Builder : public ReadContext {
       Pop();
       return;
     }
+    if (!Count(componentsBuilt, kMaxSceneComponents, "components")) return;
     Component& component = object.Attach(type->create());
     if (const auto enabled = desc.find("enabled"); enabled != desc.end()) {
       Push("enabled");
@@ -267,14 +301,24 @@ class Builder : public ReadContext {
       return nullptr;
     }
     const std::string path = pathValue.get<std::string>();
-    for (const std::string& open : prefabStack) {
-      if (open == path) {
-        std::string chain;
-        for (const std::string& p : prefabStack) chain += p + " -> ";
-        Fail("prefab cycle: " + chain + path);
-        Pop();
-        return nullptr;
+    if (stopped) {
+      Pop();
+      return nullptr;
+    }
+    const bool cycle = std::find(prefabStack.begin(), prefabStack.end(), path) != prefabStack.end();
+    if (cycle || prefabStack.size() >= kMaxPrefabDepth) {
+      std::string chain;
+      for (const std::string& p : prefabStack) chain += Bounded(p) + " -> ";
+      if (cycle) {
+        Fail("prefab cycle: " + chain + Bounded(path));
+      } else {
+        // Once: a chain this deep is usually placed many times over.
+        stopped = true;
+        Fail("prefabs nested more than " + std::to_string(kMaxPrefabDepth) + " files deep: " + Bounded(scopes.front().file) +
+             " -> " + chain + Bounded(path) + "; the build stops here");
       }
+      Pop();
+      return nullptr;
     }
     std::string error;
     const json* prefab = data.ReadJson(path, error);
@@ -437,6 +481,10 @@ class Builder : public ReadContext {
   Scope* current = nullptr;
   std::vector<std::string> prefabStack;
   std::vector<Pending> pending;
+  std::unordered_map<const void*, size_t> waiting;  // slot -> its pending reference
+  size_t objectsBuilt = 0;
+  size_t componentsBuilt = 0;
+  bool stopped = false;  // a limit was passed: nothing more is built
 };
 
 }  // namespace

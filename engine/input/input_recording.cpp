@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/parse_number.h"
 #include "engine/core/quoted.h"
 #include "engine/core/regular_file.h"
 
@@ -23,6 +24,13 @@ constexpr int kFormat = 1;
 constexpr size_t kMaxRecordingBytes = 128u << 20;  // a day of play is about 100 MiB
 // The most events one frame may replay (a real frame has a handful).
 constexpr size_t kMaxEventsPerFrame = 4096;
+// What a whole recording may ask the replay to hold: a day of play at 60 frames a second, with
+// an event in every frame on average, and far more settings keys than the game has (four).
+constexpr size_t kMaxFrames = 24 * 3600 * 60;
+constexpr size_t kMaxEvents = kMaxFrames;
+constexpr size_t kMaxSettings = 256;
+// A line is parsed whole; the longest real one (a frame of kMaxEventsPerFrame events) is far shorter.
+constexpr size_t kMaxLineBytes = 1u << 20;
 
 json EventToJson(const InputEvent& e) {
   return json::array({static_cast<int>(e.type), static_cast<int>(e.source), e.pointerId, e.position.x, e.position.y, e.key});
@@ -58,7 +66,11 @@ std::string EventFromJson(const json& v, InputEvent& e) {
 
 std::string ReadStart(const json& v, Recording& out) {
   if (!v.is_object() || !v.contains("replay")) return "the first line is not the start of a recording";
-  if (v["replay"] != kFormat) return "a recording of format " + Bounded(v["replay"].dump()) + " (this game reads " + std::to_string(kFormat) + ")";
+  // Only a number is quoted: any other value could be nested deep enough to exhaust the stack
+  // while being written out.
+  const json& format = v["replay"];
+  if (!format.is_number()) return "\"replay\" is the recording's format number (this game reads " + std::to_string(kFormat) + ")";
+  if (format != kFormat) return "a recording of format " + Bounded(format.dump()) + " (this game reads " + std::to_string(kFormat) + ")";
   for (auto it = v.begin(); it != v.end(); ++it) {
     const std::string& key = it.key();
     const json& value = it.value();
@@ -81,6 +93,7 @@ std::string ReadStart(const json& v, Recording& out) {
       out.screen = Vec2(value[0].get<float>(), value[1].get<float>());
     } else if (key == "settings") {
       if (!value.is_object()) return "\"settings\" is an object of key to integer";
+      if (value.size() > kMaxSettings) return "more than " + std::to_string(kMaxSettings) + " settings in the start line";
       for (auto s = value.begin(); s != value.end(); ++s) {
         const json& n = s.value();
         if (!n.is_number_integer() || n.get<int64_t>() < INT32_MIN || n.get<int64_t>() > INT32_MAX ||
@@ -97,7 +110,7 @@ std::string ReadStart(const json& v, Recording& out) {
   return {};
 }
 
-std::string ReadFrame(const json& v, RecordedFrame& frame) {
+std::string ReadFrame(const json& v, RecordedFrame& frame, size_t& events) {
   if (!v.is_array() || v.empty() || v.size() > 2 || !Finite(v[0])) return "a frame is [seconds] or [seconds, [events]]";
   const double delta = v[0].get<double>();
   if (delta < 0 || delta > 1) return "a frame's time step is 0 to 1 seconds";
@@ -105,11 +118,29 @@ std::string ReadFrame(const json& v, RecordedFrame& frame) {
   if (v.size() == 1) return {};
   if (!v[1].is_array()) return "a frame's events are a list";
   if (v[1].size() > kMaxEventsPerFrame) return "more than " + std::to_string(kMaxEventsPerFrame) + " events in one frame";
+  events += v[1].size();
+  if (events > kMaxEvents) return "more than " + std::to_string(kMaxEvents) + " events in one recording";
   frame.events.resize(v[1].size());
   for (size_t i = 0; i < v[1].size(); ++i) {
     if (std::string why = EventFromJson(v[1][i], frame.events[i]); !why.empty()) return "event " + std::to_string(i) + ": " + why;
   }
   return {};
+}
+
+// Most frames have no events: "[0.016666668]". Those are read without the JSON parser, which
+// makes a day of frames quick to load; anything else goes the general way.
+bool ReadPlainFrame(std::string_view line, RecordedFrame& frame) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
+  const std::string_view number = line.substr(1, line.size() - 2);
+  if (number.front() < '0' || number.front() > '9' || number.find_first_not_of("0123456789.eE+-") != std::string_view::npos) {
+    return false;
+  }
+  double delta = 0;
+  if (!ParseNumber(number, delta) || delta < 0 || delta > 1) return false;
+  frame = RecordedFrame{static_cast<float>(delta), {}};
+  return true;
 }
 
 }  // namespace
@@ -121,12 +152,24 @@ bool LoadRecording(const std::string& path, Recording& out, std::string& error) 
   std::string_view rest = text;
   int lineNumber = 0;
   bool started = false;
+  size_t events = 0;
   while (!rest.empty()) {
     ++lineNumber;
     const size_t newline = rest.find('\n');
     const std::string_view line = rest.substr(0, newline);
     rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
     if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    if (started && out.frames.size() < kMaxFrames && line.size() < 64) {
+      RecordedFrame frame;
+      if (ReadPlainFrame(line, frame)) {
+        out.frames.push_back(std::move(frame));
+        continue;
+      }
+    }
+    if (line.size() > kMaxLineBytes) {
+      error = path + ":" + std::to_string(lineNumber) + ": a line longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB";
+      return false;
+    }
     const json v = json::parse(line, nullptr, false);
     std::string why;
     if (v.is_discarded()) {
@@ -136,9 +179,11 @@ bool LoadRecording(const std::string& path, Recording& out, std::string& error) 
     } else if (!started) {
       why = ReadStart(v, out);
       started = why.empty();
+    } else if (out.frames.size() == kMaxFrames) {
+      why = "more than " + std::to_string(kMaxFrames) + " frames (a day at 60 frames a second)";
     } else {
       out.frames.emplace_back();
-      why = ReadFrame(v, out.frames.back());
+      why = ReadFrame(v, out.frames.back(), events);
     }
     if (!why.empty()) {
       error = path + ":" + std::to_string(lineNumber) + ": " + why;

@@ -7,12 +7,23 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
 
 namespace dash {
+namespace {
+
+// Whether the open file is still the one at `path` (not unlinked, moved or replaced).
+bool StillAtItsPath(std::FILE* file, const std::string& path) {
+  struct stat open {}, named {};
+  if (::fstat(::fileno(file), &open) != 0 || open.st_nlink == 0) return false;
+  return ::lstat(path.c_str(), &named) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+}  // namespace
 
 AnalyticsOutbox::AnalyticsOutbox(const std::string& dataDir, Writing writing) : writing(writing) {
   if (!dataDir.empty()) filePath = dataDir + "/" + kFileName;
@@ -88,9 +99,18 @@ void AnalyticsOutbox::Run() {
 
 std::string AnalyticsOutbox::WriteBatch(const std::vector<std::string>& batch) {
   std::string error;
+  if (file && !StillAtItsPath(file, filePath)) {
+    // Taken away (an uploader moved it) or removed with the data dir: lines written now would go
+    // into a file nobody can reach. A new one is made at the name, or the removal reported.
+    std::fclose(file);
+    file = nullptr;
+    reopened = true;
+  }
   if (!file && !failed) {
-    // Appended to, and only if it is a regular file (a FIFO would block the writer for good).
-    const int fd = OpenRegularFile(filePath, O_WRONLY | O_APPEND | O_CREAT, error);
+    // Appended to, and only if it is a regular file (a FIFO would block the writer for good),
+    // never through a link planted at its name.
+    const int fd = OpenRegularFile(filePath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, error);
+    if (fd < 0 && reopened) error = "the outbox was removed during the run and cannot be made again (" + error + ")";
     if (fd >= 0) {
       file = ::fdopen(fd, "a");
       if (!file) {

@@ -52,6 +52,7 @@ class AnalyticsOutbox {
   const Writing writing;
   std::FILE* file = nullptr;       // the writer's (the writer thread, or Append when direct)
   bool failed = false;             // the writer's: the file could not be opened or written
+  bool reopened = false;           // the writer's: the file was taken away from its name once
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable drained;

@@ -1,5 +1,6 @@
 #include "engine/services/file_system.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -48,13 +49,14 @@ class PosixFileSystem final : public FileSystem {
     return true;
   }
 
-  int OpenForWrite(const std::string& path, std::string& error) override {
-    // Always a new file of our own: a link planted at the name is neither followed nor written
-    // through. What is left at the name (a temporary file of a killed run, a planted link) is
-    // removed first; if something takes the name again in between, the open fails safely.
-    ::unlink(path.c_str());
+  int OpenForWrite(const std::string& path, std::string& error, bool* taken) override {
+    // Always a new file of our own: whatever is at the name (another game's save in progress, a
+    // planted link) is left alone, and nothing is written through a link.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) error = Describe("cannot create", path, errno);
+    if (fd < 0) {
+      if (taken) *taken = errno == EEXIST;
+      error = Describe("cannot create", path, errno);
+    }
     return fd;
   }
 
@@ -103,6 +105,15 @@ class PosixFileSystem final : public FileSystem {
     ::close(fd);
     return ok;
   }
+
+  std::vector<std::string> List(const std::string& folder) override {
+    std::vector<std::string> names;
+    std::error_code code;
+    for (std::filesystem::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+      names.push_back(it->path().filename().string());
+    }
+    return names;
+  }
 };
 
 }  // namespace
@@ -114,9 +125,24 @@ FileSystem& RealFileSystem() {
 
 std::string TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
 
+void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& path) {
+  const std::string prefix = std::filesystem::path(TemporaryPathFor(path)).filename().string();
+  for (const std::string& name : fs.List(FolderOf(path))) {
+    if (name == prefix || name.rfind(prefix + "-", 0) == 0) fs.Remove(FolderOf(path) + "/" + name);
+  }
+}
+
 bool WriteFileAtomically(FileSystem& fs, const std::string& path, std::string_view contents, std::string& error) {
-  const std::string temporary = TemporaryPathFor(path);
-  const int handle = fs.OpenForWrite(temporary, error);
+  // A name of this process's own; one taken anyway (a leftover, a planted link) is passed over.
+  static std::atomic<uint64_t> saves{0};
+  std::string temporary;
+  int handle = -1;
+  for (int tries = 0; handle < 0 && tries < 100; ++tries) {
+    temporary = TemporaryPathFor(path) + "-" + std::to_string(::getpid()) + "-" + std::to_string(saves++);
+    bool taken = false;
+    handle = fs.OpenForWrite(temporary, error, &taken);
+    if (handle < 0 && !taken) return false;
+  }
   if (handle < 0) return false;
   std::string ignored;
   const bool written = fs.Write(handle, contents.data(), contents.size(), error) && fs.Sync(handle, error);

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/quoted.h"
+#include "engine/services/data_dir.h"
 #include "engine/services/file_system.h"
 
 namespace dash {
@@ -41,6 +42,8 @@ Settings::Settings(Engine& engine, std::string dataDir, FileSystem* fs)
   Load();
 }
 
+Settings::~Settings() = default;
+
 void Settings::Load() {
   if (dataDir.empty()) return;
   std::string error;
@@ -49,11 +52,19 @@ void Settings::Load() {
     return;
   }
   filePath = dataDir + "/" + kFileName;
+  lock = std::make_unique<DataDirLock>(dataDir);
+  if (lock->HeldElsewhere()) {
+    Log::Error("settings: another dashcourse is running on this data dir (" + dataDir +
+               "); saves from both may overwrite each other");
+  } else if (lock->Held()) {
+    RemoveLeftoverTemporaries(fs, filePath);  // no other game is saving: they are a killed run's
+  }
   std::string text;
   switch (fs.ReadFile(filePath, text, error)) {
     case FileSystem::ReadStatus::Missing: return;  // a first start: no keys
     case FileSystem::ReadStatus::Failed:
-      Log::Error("settings: " + error + "; starting from defaults");
+      // Unreadable is not empty: the progress may still be in it, so it is never saved over.
+      SetAside(error);
       return;
     case FileSystem::ReadStatus::Ok: break;
   }
@@ -63,15 +74,19 @@ void Settings::Load() {
     values = std::move(loaded);
     return;
   }
+  SetAside("\"" + filePath + "\" is damaged (" + damage + ")");
+}
+
+void Settings::SetAside(const std::string& problem) {
   const std::string aside = SetAsideName(fs, filePath);
   std::string renameError;
   if (fs.Rename(filePath, aside, renameError)) {
     setAsidePath = aside;
-    Log::Error("settings: \"" + filePath + "\" is damaged (" + damage + "); set aside as \"" + aside +
-               "\", starting from defaults");
+    Log::Error("settings: " + problem + "; set aside as \"" + aside + "\", starting from defaults");
   } else {
-    Log::Error("settings: \"" + filePath + "\" is damaged (" + damage + ") and cannot be set aside (" +
-               renameError + "); starting from defaults");
+    keepOffFile = true;
+    Log::Error("settings: " + problem + " and cannot be set aside (" + renameError +
+               "); starting from defaults, and nothing is saved over it");
   }
 }
 
@@ -114,7 +129,7 @@ void Settings::DeleteKey(std::string_view key) {
 }
 
 void Settings::Save() {
-  if (filePath.empty()) return;
+  if (filePath.empty() || keepOffFile) return;
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [key, value] : values) json[key] = value;
   std::string error;
@@ -122,13 +137,16 @@ void Settings::Save() {
   const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (WriteFileAtomically(fs, filePath, text, error)) {
     ++saves;
+    if (writeFailureReported) Log::Info("settings: \"" + filePath + "\" is saved again");
+    writeFailureReported = false;  // a later failure is news again
     return;
   }
   ReportWriteFailure(error);
 }
 
 void Settings::ReportWriteFailure(const std::string& error) {
-  // Once: a full disk would otherwise fill the log at every toggle. Later writes still try.
+  // Once in a row of failures: a full disk would otherwise fill the log at every toggle. Later
+  // writes still try.
   if (writeFailureReported) return;
   writeFailureReported = true;
   Log::Error("settings: cannot save \"" + filePath + "\" (" + error + "); values are kept in memory");

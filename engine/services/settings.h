@@ -3,15 +3,18 @@
 // engine.GetModule<Settings>().
 //
 // Invariants: every write replaces the file atomically (WriteFileAtomically), so a crash leaves the
-// old or the new contents; a damaged file is renamed aside (never over an earlier one), reported
-// once, and play starts from defaults; when the data dir cannot be used the values live in memory
-// and play goes on (one error in the log). Writes are synchronous: they are rare (a level change,
-// a toggle) and a tiny file, and so the value is safe on disk when SetInt returns.
+// old or the new contents; a damaged or unreadable file is renamed aside (never over an earlier
+// one), reported once, and play starts from defaults; one that cannot be set aside is never saved
+// over. When the data dir cannot be used the values live in memory and play goes on (one error in
+// the log). Another game running on the same data dir is told once (DataDirLock). Writes are
+// synchronous: they are rare (a level change, a toggle) and a tiny file, and so the value is safe
+// on disk when SetInt returns.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +22,7 @@
 
 namespace dash {
 
+class DataDirLock;
 class Engine;
 class FileSystem;
 
@@ -29,6 +33,7 @@ class Settings : public EngineModule {
   // Loads <dataDir>/settings.json (creating the folder when missing). An empty dataDir keeps the
   // values in memory only. `fs` defaults to the real file system; `engine` receives the trace lines.
   Settings(Engine& engine, std::string dataDir, FileSystem* fs = nullptr);
+  ~Settings() override;
 
   bool HasKey(std::string_view key) const;
   int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -56,6 +61,8 @@ class Settings : public EngineModule {
 
  private:
   void Load();
+  // Renames the file that could not be used aside; when it cannot be, nothing is saved over it.
+  void SetAside(const std::string& problem);
   void Save();
   void ReportWriteFailure(const std::string& error);
 
@@ -65,8 +72,10 @@ class Settings : public EngineModule {
   std::string filePath;
   std::string setAsidePath;
   std::map<std::string, int, std::less<>> values;
+  std::unique_ptr<DataDirLock> lock;
   bool writeFailureReported = false;
   uint64_t saves = 0;
+  bool keepOffFile = false;  // the file found could not be used nor set aside
 };
 
 }  // namespace dash

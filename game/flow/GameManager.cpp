@@ -60,7 +60,7 @@ void GameManager::Awake() {
     // Every random draw adds one to the shown number: a damaged or edited file must not bring it
     // near the end of the int range, where the next draw would overflow.
     const int saved = settings.GetInt("lastLevelFakeName", 0);
-    Globals::RandomLevelFakeName = std::clamp(saved, 0, kHighestSavedLevelNumber);
+    Globals::RandomLevelFakeName = std::clamp(saved, 1, kHighestSavedLevelNumber);  // level numbers start at 1
     if (saved != Globals::RandomLevelFakeName) {
       Log::Error("the saved level number " + std::to_string(saved) + " is out of range; using " +
                  std::to_string(Globals::RandomLevelFakeName));

@@ -73,22 +73,43 @@ void Globals::ResetToProcessStart() {
 
 int Globals::GetRandomLevel() { return GetLevelAfter(Engine::Current()->ActiveSceneIndex()); }
 
+namespace {
+
+// The designed chain and draws need scenes 0 to TotalLevels. A build of fewer scenes (a level
+// folder of its own) ends its chain at its last scene and draws from the scenes it has, so that no
+// scene it lacks is ever chosen or saved. With no build known, the design holds as it is.
+int ScenesInBuild() {
+  const int scenes = Engine::Current()->SceneCount();
+  return scenes > 0 && scenes <= Globals::TotalLevels ? scenes : 0;
+}
+
+}  // namespace
+
+int Globals::RandomLevelChoices() {
+  const int scenes = ScenesInBuild();
+  if (scenes == 0) return TotalLevels - 1;  // 1 to TotalLevels - 1
+  return std::max(1, scenes - 1);           // 1 to the last scene, or scene 0 alone
+}
+
 int Globals::GetLevelAfter(int sceneIndex) {
   Engine& engine = *Engine::Current();
   Settings* settings = engine.GetModule<Settings>();
   auto save = [settings](std::string_view key, int value) {
     if (settings) settings->SetInt(key, value);
   };
+  const int scenes = ScenesInBuild();
   if (!StartLoadingRandomLevels) {
     LevelToLoad = sceneIndex + 1;
-    if (LevelToLoad <= TotalLevels) {
+    if (LevelToLoad <= (scenes ? scenes - 1 : TotalLevels)) {
       save("lastLevel", LevelToLoad);
       return LevelToLoad;
     }
     save("StartLoadingRandomLevels", 1);
     StartLoadingRandomLevels = true;
   }
-  const int drawn = engine.GetRandom().Range(1, TotalLevels);
+  const int drawn = scenes == 0 ? engine.GetRandom().Range(1, TotalLevels)
+                    : scenes == 1 ? 0
+                                  : engine.GetRandom().Range(1, scenes);
   ++RandomLevelFakeName;
   save("lastLevelFakeName", RandomLevelFakeName);
   save("lastLevel", drawn);

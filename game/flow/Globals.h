@@ -63,6 +63,9 @@ class Globals {
   // The same choice made as if the level being played were scene `sceneIndex` (a level that
   // cannot be entered is passed over this way).
   static int GetLevelAfter(int sceneIndex);
+  // How many scenes a random draw chooses from: 1 to TotalLevels − 1 as designed; a build of fewer
+  // scenes draws from those it has after the first (scene 0 when it has no other).
+  static int RandomLevelChoices();
   // Plays the failure vibration once, whatever the vibration toggle says.
   static void Vibrate();
   // The level number shown to the player.

@@ -18,10 +18,11 @@ constexpr int kMaxPassedOver = 40;
 
 // The level chosen after scene `after`. A draw equal to the level being played is thrown away;
 // every draw still counts (the shown number may grow by more than one). Only the random phase can
-// draw the same scene, and it has more than one scene to choose from. The bound only matters if
-// the random range ever held the active scene alone.
+// draw the same scene. A build whose draws have one scene to choose from plays it again; the
+// bound only matters if the random range ever held the active scene alone otherwise.
 int ChooseAfter(int after, int active) {
   int next = Globals::GetLevelAfter(after);
+  if (Globals::RandomLevelChoices() < 2) return next;
   for (int draws = 1; next == active && draws < 1000; ++draws) next = Globals::GetLevelAfter(after);
   return next;
 }

@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"duration\" is seconds"},
         BadData{"clip of no length", R"({"clips": {"c": {"length": 0}}, "states": [{"name": "a", "clip": "c"}]})",
                 "clips.c.length"},
+        BadData{"clip shorter than the shortest", R"({"clips": {"c": {"length": 0.0001}}, "states": [{"name": "a", "clip": "c"}]})",
+                "clips.c.length: a clip's length is at least 0.001 s, got 0.0001"},
         BadData{"key outside the clip",
                 R"({"clips": {"c": {"length": 1, "bones": {"Hips": [{"t": 2, "euler": [0, 0, 0]}]}}}, "states": [{"name": "a"}]})",
                 "lies outside the clip"},

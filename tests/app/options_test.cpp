@@ -87,6 +87,9 @@ TEST(Options, BadUsageSaysWhatIsWrong) {
       {"--replay r.rec --scene 1", "leave out --scene"},
       {"--replay r.rec --record s.rec", "leave out --record"},
       {"--record=", "--record needs a file"},
+      {"--levels --frames 2", "--levels needs a folder, got the option --frames"},
+      {"--headless --trace --seconds 1", "--trace needs a file or -, got the option --seconds"},
+      {"--data-dir --" + std::string(5000, 'x'), "--data-dir needs a folder, got the option --xxx"},
       {"--seconds " + std::string(5000, '9'), "got \"99999"},
   };
   for (const auto& c : cases) {

@@ -205,6 +205,107 @@ TEST_F(LevelDataTest, InstantiatesAPrefabIntoTheRunningScene) {
   EXPECT_EQ(engine.FindObjectOfType<Probe>(), thing->GetComponent<Probe>());
 }
 
+// A placement's override replaces its prefab's value whole: a list at any length (the prefab's
+// references into its old items are never written once it is replaced), a reference by null.
+TEST_F(LevelDataTest, AnOverrideReplacesThePrefabsValueWhole) {
+  Write("build.json", R"({"scenes": ["s.json"]})");
+  Write("kit.json", R"({"name": "Kit", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}],
+    "components": [{"type": "Probe", "other": "@.", "points": ["@A", "@B"], "ranges": [{"min": 1}, {"min": 2}],
+      "onPoke": [{"target": "@.", "call": "Probe.Hear", "arg": "one"}, {"target": "@.", "call": "Probe.Hear", "arg": "two"}]}]})");
+  auto many = [](const std::string& item, int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i) list += (i ? ", " : "") + item;
+    return "[" + list + "]";
+  };
+  struct OverrideCase {
+    std::string name;
+    std::string fields;                // the override of the placed Probe
+    std::vector<std::string> points;   // names, "-" for null
+    std::vector<std::string> heard;    // after a Poke
+    size_t ranges;
+    bool otherIsKit;
+  };
+  const std::vector<std::string> asPlaced = {"A", "B"};
+  const std::vector<std::string> heardAsPlaced = {"one", "two"};
+  const OverrideCase cases[] = {
+      {"a longer list of references", R"("points": ["@Kit/C", "@Kit/A", "@Kit/B", "@Kit/C", "@Kit"])",
+       {"C", "A", "B", "C", "Kit"}, heardAsPlaced, 2, true},
+      {"a much longer list of references", "\"points\": " + many("\"@Kit/C\"", 100),
+       std::vector<std::string>(100, "C"), heardAsPlaced, 2, true},
+      {"a shorter list holding null", R"("points": [null])", {"-"}, heardAsPlaced, 2, true},
+      {"an empty list", R"("points": [])", {}, heardAsPlaced, 2, true},
+      {"a longer callback list", R"("onPoke": [{"target": "@Kit", "call": "Probe.Hear", "arg": "x"},
+         {"target": "@Kit", "call": "Probe.Hear", "arg": "y"}, {"target": "@Kit", "call": "Probe.Hear", "arg": "z"}])",
+       asPlaced, {"x", "y", "z"}, 2, true},
+      {"a much longer callback list", "\"onPoke\": " + many(R"({"target": "@Kit", "call": "Probe.Hear", "arg": "n"})", 64),
+       asPlaced, std::vector<std::string>(64, "n"), 2, true},
+      {"a longer list of records", R"("ranges": [{}, {}, {}, {}, {}, {}, {}, {}, {}])", asPlaced, heardAsPlaced, 9, true},
+      {"a reference by null", R"("other": null)", asPlaced, heardAsPlaced, 2, false},
+  };
+  for (const OverrideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("s.json", R"({"objects": [{"prefab": "kit.json", "overrides": {".": {"components": {"Probe": {)" + c.fields + "}}}}}]}");
+    LevelData data;
+    std::string error;
+    ASSERT_TRUE(data.Open(TempDir().string(), error)) << error;
+    Scene scene(engine, 0, "s");
+    ASSERT_TRUE(data.BuildFile("s.json", scene, error)) << error;
+    Probe* probe = nullptr;
+    for (const auto& object : scene.Objects()) {
+      if (object->Name() == "Kit") probe = object->GetComponent<Probe>();
+    }
+    ASSERT_NE(probe, nullptr);
+    std::vector<std::string> points;
+    for (const Ref<Transform>& point : probe->points) points.push_back(point ? point->GetGameObject().Name() : "-");
+    EXPECT_EQ(points, c.points);
+    EXPECT_EQ(probe->ranges.size(), c.ranges);
+    EXPECT_EQ(probe->other.Get() == probe, c.otherIsKit);
+    probe->Poke();
+    EXPECT_EQ(probe->heard, c.heard);
+  }
+}
+
+// Prefabs that nest too deep across files, or place each other so often that the objects
+// multiply, are refused early with a located error (the checker builds scenes the same way).
+TEST_F(LevelDataTest, PrefabsNestingTooDeepOrMultiplyingAreRefusedEarly) {
+  Write("build.json", R"({"scenes": ["s.json"]})");
+  struct ChainCase {
+    const char* name;
+    const char* prefix;  // deep<N>.json places deep<N+1> once, wide<N>.json places wide<N+1> `placements` times
+    int files;
+    int placements;
+    const char* expected;
+  };
+  const ChainCase cases[] = {
+      {"8000 files deep", "deep", 8000, 1, "deep15.json: children[0].prefab: prefabs nested more than 16 files deep: s.json -> deep0.json -> deep1.json"},
+      {"12 files placing the next four times", "wide", 12, 4, "the scene builds more than 100000 objects"},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < c.files; ++i) {
+      std::string children;
+      for (int n = 0; n < c.placements; ++n) {
+        children += std::string(n ? ", " : "") + "{\"prefab\": \"" + c.prefix + std::to_string(i + 1) + ".json\"}";
+      }
+      Write(std::string(c.prefix) + std::to_string(i) + ".json",
+            "{\"name\": \"P\", \"children\": [" + (i + 1 < c.files ? children : "") + "]}");
+    }
+  }
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("s.json", std::string(R"({"objects": [{"name": "Top", "children": [{"prefab": ")") + c.prefix + "0.json\"}]}]}");
+    LevelData data;
+    std::string error;
+    ASSERT_TRUE(data.Open(TempDir().string(), error)) << error;
+    Scene scene(engine, 0, "s");
+    std::vector<std::string> errors;
+    EXPECT_FALSE(data.BuildFile("s.json", scene, errors));
+    ASSERT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    EXPECT_LE(scene.Objects().size(), 100000u);
+  }
+}
+
 struct BrokenCase {
   const char* name;
   const char* file;      // the scene file's text ("s.json"), or build.json's when `isBuild`

@@ -33,6 +33,16 @@ long_word() { python3 -c "print('x' * 1000000)"; }
 # Set-ups too long for a row.
 deep_objects() { python3 -c "print('{\"a\":' * 100000 + '}' * 100000)" >"$lv/$l1"; }
 deep_lists() { edit_expr "$lv/$l1" '[0, 0, 30]' "'[' * 200000 + ']' * 200000"; }
+start_line() {  # <extra start-line keys>
+  printf '{"replay": 1, "seed": 1, "levels": "", "screen": [540, 960]%s}\n' "$1"
+}
+deep_replay() { python3 -c "print('{\"replay\": ' + '[' * 400000 + ']' * 400000 + ', \"screen\": [540, 960]}')" >"$w/rec"; }
+endless_replay() { { start_line ''; yes '[0]' | head -n 5184001; } >"$w/rec"; }
+crowded_replay() { start_line ", \"settings\": {$(python3 -c "print(', '.join(f'\"k{i}\": 1' for i in range(300)))")}" >"$w/rec"; }
+foreign_replay() {  # <characters of the recording's "levels">
+  { python3 -c "import json; print(json.dumps({'replay': 1, 'seed': 1, 'levels': 'x' * $1, 'screen': [540, 960]}))"
+    echo '[0.016]'; } >"$w/rec"
+}
 huge_layer() { edit_expr "$lv/$l1" '"name": "Start",' "'\"name\": \"Start\", \"layer\": \"' + 'x' * 1000000 + '\",'"; }
 
 l1=scenes/level01.json
@@ -64,9 +74,19 @@ rows=(
   "replay with a bad frame|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[9, 0, 0, 1, 1, -1]]]\\n[0.016]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: unknown event type 9"
   "replay with a resize to nothing|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[6, 1, 0, 0, 0, -1]]]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: a resize is to a screen of 1 to 65536 pixels each way"
   "replay with another run's input|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n' >\$w/rec|--replay \$w/rec --autoplay|2|--replay takes its input, seed and start scene from the recording; leave out --autoplay"
+  "replay with a deeply nested format|deep_replay|--replay \$w/rec|2|rec:1: \"replay\" is the recording's format number"
+  "replay of more frames than a day|endless_replay|--replay \$w/rec|2|rec:5184002: more than 5184000 frames \(a day at 60 frames a second\)"
+  "replay of too many settings|crowded_replay|--replay \$w/rec|2|rec:1: more than 256 settings in the start line"
+  "replay with a line over 1 MiB|foreign_replay 2000000|--replay \$w/rec|2|rec:1: a line longer than 1 MiB"
+  "replay of other level data, quoted bounded|foreign_replay 500000|--replay \$w/rec|0|recorded with other level data \(\"x+\.\.\.\" \(500000 characters\)"
+  "trace into a FIFO without a reader|mkfifo \$w/trace|--trace \$w/trace|2|cannot write the trace file: .*trace: not a regular file \(a FIFO\)"
+  "trace on a full disk|:|--trace /dev/full|1|trace: cannot write \"/dev/full\" \(No space left on device\); the run goes on without the trace"
   "recording into a FIFO|mkfifo \$w/rec|--record \$w/rec|2|--record: .*rec: not a regular file \(a FIFO\)"
-  "settings that are a FIFO|mkfifo \$dd/settings.json||0|settings.json: not a regular file \(a FIFO\); starting from defaults"
+  "settings that are a FIFO|mkfifo \$dd/settings.json||0|settings.json: not a regular file \(a FIFO\); set aside as \"[^\"]*settings.json.damaged-[0-9-]+\", starting from defaults"
   "outbox that is a FIFO|mkfifo \$dd/analytics-outbox.jsonl||0|analytics-outbox.jsonl: not a regular file \(a FIFO\); events are dropped"
+  "outbox through a planted link|echo keep >\$w/elsewhere; ln -s \$w/elsewhere \$dd/analytics-outbox.jsonl; touch \$w/elsewhere||0|analytics-outbox.jsonl: a symbolic link, which is not followed; events are dropped"
+  "saved level number 0|echo '{\"lastLevelFakeName\": 0, \"StartLoadingRandomLevels\": 1}' >\$dd/settings.json||0|the saved level number 0 is out of range; using 1"
+  "saved level number below 0|echo '{\"lastLevelFakeName\": -7, \"StartLoadingRandomLevels\": 1}' >\$dd/settings.json||0|the saved level number -7 is out of range; using 1"
   "saved level number at the int limit|echo '{\"lastLevelFakeName\": 2147483647, \"StartLoadingRandomLevels\": 1}' >\$dd/settings.json||0|the saved level number 2147483647 is out of range; using 1000000000"
 )
 

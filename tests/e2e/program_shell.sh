@@ -16,6 +16,22 @@ echo "$out" | head -1 | grep -q '^{"frame":1,"t":' || fail "trace lines start wi
 frames=$("$bin" --data-dir "$tmp/data" --headless --frames 5 --trace - 2>/dev/null | grep -c '"kind"')
 [ "$frames" -ge 1 ] || fail "--frames run wrote no trace"
 
+# SIGTERM and SIGINT end a headless run as closing the window does: the frame ends, the analytics
+# still queued are written, exit 0.
+for signal in TERM INT; do
+  rm -rf "$tmp/signal" "$tmp/signal.trace"
+  "$bin" --data-dir "$tmp/signal" --headless --autoplay --seed 1 --trace "$tmp/signal.trace" 2>/dev/null &
+  pid=$!
+  for _ in $(seq 200); do grep -q '"kind":"analytics"' "$tmp/signal.trace" 2>/dev/null && break; sleep 0.05; done
+  kill -"$signal" "$pid"
+  wait "$pid"; code=$?
+  [ $code -eq 0 ] || fail "a headless run stopped by SIG$signal exited $code"
+  queued=$(grep -c '"kind":"analytics"' "$tmp/signal.trace")
+  kept=$(python3 -c 'import json,sys; print(sum(1 for line in open(sys.argv[1]) if json.loads(line)))' \
+    "$tmp/signal/analytics-outbox.jsonl") || fail "SIG$signal: the outbox is not whole JSON lines"
+  [ "$kept" -eq "$queued" ] || fail "SIG$signal: $queued analytics events in the trace, $kept in the outbox"
+done
+
 "$bin" --bogus >/dev/null 2>"$tmp/err"; code=$?
 [ $code -eq 2 ] || fail "--bogus exited $code"
 grep -q "unknown option --bogus" "$tmp/err" || fail "no message for --bogus: $(cat "$tmp/err")"

@@ -148,6 +148,52 @@ INSTANTIATE_TEST_SUITE_P(Levels, PassOverTest,
                                            PassOverCase{"LastDesignedIntoTheDraws", 8, 9, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A build of fewer scenes than the designed ten plays its chain to its last scene, then draws
+// from the scenes it has: nothing it lacks is chosen, saved or reported, and every win
+// costs a draw or a few. Ten or more keep the designed rule (draws from 1 to 8).
+TEST_F(FlowWorld, ABuildOfAnySizeIsPlayedThroughItsOwnScenes) {
+  struct BuildCase {
+    int scenes;
+    int lowest, highest;  // of the random draws
+  };
+  const BuildCase cases[] = {{1, 0, 0}, {2, 1, 1}, {3, 1, 2}, {5, 1, 4}, {9, 1, 8}, {10, 1, 8}, {12, 1, 8}};
+  constexpr int kWins = 40;
+  Install();
+  for (const BuildCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scenes) + " scenes");
+    // A first start of the app on this build.
+    Globals::ResetToProcessStart();
+    for (const char* key : {"lastLevel", "lastLevelFakeName", "StartLoadingRandomLevels"}) Store().DeleteKey(key);
+    codeScenes = CodeScenes();
+    for (int i = 0; i < c.scenes; ++i) AddLevel();
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(0, error)) << error;
+    Step();
+    errors.clear();
+    std::vector<int> entered;
+    for (int win = 0; win < kWins; ++win) {
+      engine.FindObjectOfType<LevelLoader>()->LoadRandomLevel();
+      Step();
+      entered.push_back(engine.ActiveSceneIndex());
+      ASSERT_EQ(Saved("lastLevel"), entered.back());
+    }
+    const int chain = std::min(c.scenes, 10) - 1;  // wins along the designed chain
+    for (int win = 0; win < kWins; ++win) {
+      if (win < chain) {
+        EXPECT_EQ(entered[static_cast<size_t>(win)], win + 1);
+      } else {
+        EXPECT_GE(entered[static_cast<size_t>(win)], c.lowest);
+        EXPECT_LE(entered[static_cast<size_t>(win)], c.highest);
+      }
+    }
+    EXPECT_EQ(Errors("scene"), 0);  // no "scene N is still not entered", no "not a scene of this build"
+    EXPECT_EQ(Errors("LoadRandomLevel"), 0);
+    const int draws = Globals::RandomLevelFakeName - 10;
+    EXPECT_GE(draws, kWins - chain);
+    EXPECT_LE(draws, 4 * (kWins - chain)) << "a draw equal to the level played is thrown away, not more";
+  }
+}
+
 // Scene 0 shows 1 and scene 9 shows 10 along the chain; the random phase shows the fake name
 // whatever scene is active, and so does a saved level number above the fake name.
 TEST_F(FlowWorld, DisplayedNumberFollowsChainOrFakeName) {

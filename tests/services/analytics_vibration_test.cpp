@@ -4,6 +4,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -163,6 +165,56 @@ TEST_F(ServicesWorld, AnOutboxThatCannotBeWrittenIsReportedOnceAndPlayGoesOn) {
     EXPECT_NE(log.errors[0].find("analytics-outbox.jsonl"), std::string::npos);
     traced += 3;
     EXPECT_EQ(JsonLines(tracePath, "analytics").size(), traced);  // the trace still has every event
+  }
+}
+
+// The outbox never writes through a link planted at its name, and never into a file that is no
+// longer there: one taken away is made anew, and a data dir removed during the run is reported.
+TEST_F(ServicesWorld, TheOutboxWritesOnlyIntoItsOwnFileAtItsName) {
+  struct OutboxCase {
+    const char* name;
+    std::function<void(const fs::path& outbox)> before;  // before the first event
+    std::function<void(const fs::path& outbox)> during;  // after it has been written
+    size_t linesAtTheName;                               // in the file at the outbox's name at the end
+    const char* error;                                   // part of the one error line, or nullptr
+  };
+  const fs::path elsewhere = TempDir() / "elsewhere.txt";
+  const OutboxCase cases[] = {
+      {"a link planted at its name", [&](const fs::path& outbox) {
+         std::ofstream(elsewhere) << "keep\n";
+         fs::create_symlink(elsewhere, outbox);
+       }, nullptr, 0, "a symbolic link, which is not followed"},
+      {"taken away by an uploader", nullptr, [](const fs::path& outbox) { fs::rename(outbox, outbox.string() + ".sent"); }, 1, nullptr},
+      {"the data dir removed", nullptr, [](const fs::path& outbox) { fs::remove_all(outbox.parent_path()); }, 0,
+       "removed during the run"},
+  };
+  for (const OutboxCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    if (c.before) c.before(Outbox());
+    LogLines log;
+    {
+      auto outbox = std::make_shared<AnalyticsOutbox>(dataDir);
+      AttributionClient client(engine, outbox);
+      client.TrackEvent("LevelStart");
+      outbox->Flush();
+      if (c.during) c.during(Outbox());
+      client.TrackEvent("LevelComplete");
+      outbox->Flush();
+    }
+    if (c.error) {
+      ASSERT_EQ(log.errors.size(), 1u);
+      EXPECT_NE(log.errors[0].find(c.error), std::string::npos) << log.errors[0];
+    } else {
+      EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+    }
+    EXPECT_EQ(fs::is_symlink(Outbox()) ? 0 : JsonLines(Outbox()).size(), c.linesAtTheName);
+    if (fs::exists(elsewhere)) {
+      std::ifstream in(elsewhere);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "keep\n");
+    }
   }
 }
 

@@ -2,8 +2,14 @@
 // damaged files, and the data dir.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,9 +81,9 @@ class CrashingFileSystem : public FileSystem {
   bool CreateDirectories(const std::string& path, std::string& error) override {
     return real.CreateDirectories(path, error);
   }
-  int OpenForWrite(const std::string& path, std::string& error) override {
+  int OpenForWrite(const std::string& path, std::string& error, bool* taken) override {
     if (Crashes(CrashPoint::Open)) return -1;
-    return real.OpenForWrite(path, error);
+    return real.OpenForWrite(path, error, taken);
   }
   bool Write(int handle, const char* data, size_t size, std::string& error) override {
     if (crashed) return false;
@@ -100,6 +106,7 @@ class CrashingFileSystem : public FileSystem {
   bool SyncDirectory(const std::string& path, std::string& error) override {
     return !Crashes(CrashPoint::SyncDirectory) && real.SyncDirectory(path, error);
   }
+  std::vector<std::string> List(const std::string& folder) override { return crashed ? std::vector<std::string>() : real.List(folder); }
 
   bool crashed = false;
 
@@ -117,11 +124,52 @@ class CrashingFileSystem : public FileSystem {
 class FullDisk : public CrashingFileSystem {
  public:
   FullDisk() : CrashingFileSystem(CrashPoint::Open) {}
-  int OpenForWrite(const std::string&, std::string& error) override {
+  int OpenForWrite(const std::string&, std::string& error, bool*) override {
     error = "no space left on device";
     return -1;
   }
 };
+
+// The real file system with one step made to fail on demand.
+class FaultyFileSystem : public CrashingFileSystem {
+ public:
+  FaultyFileSystem() : CrashingFileSystem(CrashPoint::SyncDirectory) {}
+  int OpenForWrite(const std::string& path, std::string& error, bool* taken) override {
+    if (diskFull) {
+      error = "no space left on device";
+      return -1;
+    }
+    if (plant) {
+      // Another file takes the very name just before the save creates it.
+      plant = false;
+      std::filesystem::create_symlink(plantTarget, path);
+    }
+    return CrashingFileSystem::OpenForWrite(path, error, taken);
+  }
+  bool Rename(const std::string& from, const std::string& to, std::string& error) override {
+    if (renameRefused) {
+      error = "operation not permitted";
+      return false;
+    }
+    return CrashingFileSystem::Rename(from, to, error);
+  }
+  bool SyncDirectory(const std::string& path, std::string& error) override { return RealFileSystem().SyncDirectory(path, error); }
+
+  bool diskFull = false;
+  bool renameRefused = false;
+  bool plant = false;
+  std::string plantTarget;
+};
+
+// The temporary files of saves next to the settings file.
+std::vector<std::string> Temporaries(const std::string& dir) {
+  std::vector<std::string> found;
+  if (!fs::exists(dir)) return found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("settings.json.tmp", 0) == 0) found.push_back(entry.path().filename().string());
+  }
+  return found;
+}
 
 class SettingsWorld : public test::TestWorld {
  protected:
@@ -181,7 +229,7 @@ TEST_F(SettingsWorld, ValuesSurviveIntoAFreshInstanceAsOneJsonObject) {
   }
   const nlohmann::json onDisk = nlohmann::json::parse(ReadText(SettingsFile()));
   EXPECT_EQ(onDisk, nlohmann::json({{"lastLevel", 3}, {"vibration", 1}, {"lastLevelFakeName", -2147483647 - 1}}));
-  EXPECT_FALSE(fs::exists(TemporaryPathFor(SettingsFile().string())));
+  EXPECT_TRUE(Temporaries(dataDir).empty());
 
   Settings second(engine, dataDir);
   EXPECT_EQ(second.GetInt("lastLevel"), 3);
@@ -211,6 +259,32 @@ TEST_F(SettingsWorld, TheSaveNeverWritesThroughWhatIsAtTheTemporaryName) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
     EXPECT_EQ(Settings(engine, dataDir).GetInt("lastLevel"), 4);
   }
+}
+
+// Each save creates a temporary file of its own name and never takes one that is there (another
+// game's save in progress, a link planted at the very name): it goes on to the next name.
+TEST_F(SettingsWorld, EachSaveHasATemporaryFileOfItsOwn) {
+  fs::create_directories(dataDir);
+  const fs::path target = TempDir() / "elsewhere.txt";
+  WriteText(target, "keep");
+  const std::string others = TemporaryPathFor(SettingsFile().string()) + "-1-0";
+  FaultyFileSystem faulty;
+  faulty.plant = true;
+  faulty.plantTarget = target.string();
+  {
+    Settings first(engine, dataDir, &faulty);
+    Settings second(engine, dataDir, &faulty);
+    WriteText(others, "another game's save in progress");
+    for (int n = 0; n < 5; ++n) {
+      first.SetInt("lastLevel", n);
+      second.SetInt("vibration", n);
+    }
+    EXPECT_FALSE(faulty.plant);
+    EXPECT_EQ(ReadText(target), "keep");
+    EXPECT_EQ(ReadText(others), "another game's save in progress");
+    EXPECT_EQ(Temporaries(dataDir).size(), 2u);  // the other game's file and the planted link, untouched
+  }
+  EXPECT_EQ(Settings(engine, dataDir).GetInt("vibration"), 4);
 }
 
 TEST_F(SettingsWorld, EveryWriteLeavesATraceLine) {
@@ -270,11 +344,31 @@ TEST_F(SettingsWorld, AWriteInterruptedAtAnyStepLeavesTheOldOrTheNewValue) {
     EXPECT_EQ(fresh.GetInt("lastLevel", -1), c.expected);
     EXPECT_EQ(fresh.GetInt("vibration", -1), 1);
     EXPECT_TRUE(fresh.SetAsidePath().empty());
-    // A temporary file left by the crash is simply written over by the next save.
+    // A temporary file left by the crash is removed by the next start.
+    EXPECT_TRUE(Temporaries(dataDir).empty());
     fresh.SetInt("lastLevel", 5);
     EXPECT_EQ(Settings(engine, dataDir).GetInt("lastLevel"), 5);
-    EXPECT_FALSE(fs::exists(TemporaryPathFor(SettingsFile().string())));
+    EXPECT_TRUE(Temporaries(dataDir).empty());
   }
+}
+
+// A failure is told once while it lasts; after a save that works, the next failure is told again.
+TEST_F(SettingsWorld, AFailureAfterASaveThatWorkedIsToldAgain) {
+  ErrorLog errors;
+  std::vector<std::string> infos;
+  Log::SetObserver([&](LogLevel level, std::string_view text) {
+    (level == LogLevel::Error ? errors.lines : infos).emplace_back(text);
+  });
+  FaultyFileSystem faulty;
+  Settings settings(engine, dataDir, &faulty);
+  const bool full[] = {true, true, false, false, true, true};
+  for (const bool diskFull : full) {
+    faulty.diskFull = diskFull;
+    settings.SetInt("lastLevel", 1);
+  }
+  EXPECT_EQ(errors.lines.size(), 2u);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_NE(infos[0].find("is saved again"), std::string::npos) << infos[0];
 }
 
 TEST_F(SettingsWorld, AFailingDiskKeepsValuesInMemoryAndSaysSoOnce) {
@@ -343,6 +437,59 @@ TEST_F(SettingsWorld, ADamagedFileIsSetAsideReportedOnceAndPlayStartsFromDefault
   }
 }
 
+// A file that cannot be read may still hold the player's progress: it is set aside like a
+// damaged one, never saved over, and said once.
+TEST_F(SettingsWorld, AnUnreadableFileIsSetAsideNotSavedOver) {
+  struct UnreadableCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;  // part of the error line
+  };
+  const UnreadableCase cases[] = {
+      {"a symbolic link loop", [](const fs::path& file) { fs::create_symlink(file.filename(), file); }, "cannot read"},
+      {"over the size limit", [](const fs::path& file) {
+         WriteText(file, "{\"lastLevel\": 7}");
+         fs::resize_file(file, (64u << 20) + 1);
+       }, "larger than 64 MiB"},
+      {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "a FIFO"},
+      {"a device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "a device"},
+      {"a folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }, "a folder"},
+  };
+  for (const UnreadableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    c.make(SettingsFile());
+    const fs::file_status before = fs::symlink_status(SettingsFile());
+    ErrorLog errors;
+    Settings settings(engine, dataDir);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find(c.reason), std::string::npos) << errors.lines[0];
+    EXPECT_FALSE(settings.HasKey("lastLevel"));
+    settings.SetInt("lastLevel", 4);
+    const auto aside = SetAsideFiles(dataDir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(aside[0]).type(), before.type());
+    EXPECT_NE(errors.lines[0].find(aside[0].filename().string()), std::string::npos) << errors.lines[0];
+    EXPECT_EQ(Settings(engine, dataDir).GetInt("lastLevel"), 4);
+    EXPECT_EQ(errors.lines.size(), 1u);
+  }
+
+  // One that cannot be set aside is left as it is: the values stay in memory.
+  fs::remove_all(dataDir);
+  fs::create_directories(dataDir);
+  ASSERT_EQ(::mkfifo(SettingsFile().c_str(), 0644), 0);
+  ErrorLog errors;
+  FaultyFileSystem faulty;
+  faulty.renameRefused = true;
+  Settings settings(engine, dataDir, &faulty);
+  settings.SetInt("lastLevel", 4);
+  EXPECT_EQ(settings.GetInt("lastLevel"), 4);
+  EXPECT_TRUE(fs::is_fifo(SettingsFile()));
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("nothing is saved over it"), std::string::npos) << errors.lines[0];
+}
+
 TEST_F(SettingsWorld, ASecondDamagedFileNeverOverwritesTheFirst) {
   fs::create_directories(dataDir);
   ErrorLog errors;
@@ -389,6 +536,52 @@ TEST_F(SettingsWorld, AMissingDataDirIsCreated) {
   Settings settings(engine, nested);
   settings.SetInt("lastLevel", 1);
   EXPECT_TRUE(fs::is_regular_file(fs::path(nested) / "settings.json"));
+}
+
+// Another game on the same data dir is told once; while it runs, its temporary files are left alone.
+TEST_F(SettingsWorld, AnotherGameOnTheSameDataDirIsToldOnce) {
+  fs::create_directories(dataDir);
+  const std::string lockPath = (fs::path(dataDir) / DataDirLock::kFileName).string();
+  const std::string others = TemporaryPathFor(SettingsFile().string()) + "-1-0";
+  WriteText(others, "another game's save in progress");
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    // The other game: holds the lock until told to stop (system calls only, after the fork).
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0;
+    char byte = locked ? 'y' : 'n';
+    (void)!::write(ready[1], &byte, 1);
+    (void)!::read(done[0], &byte, 1);
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  {
+    ErrorLog errors;
+    Settings settings(engine, dataDir);
+    settings.SetInt("lastLevel", 2);
+    settings.SetInt("lastLevel", 3);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("another dashcourse is running on this data dir"), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find("saves from both may overwrite each other"), std::string::npos) << errors.lines[0];
+    EXPECT_TRUE(fs::exists(others));
+  }
+  (void)!::write(done[1], "x", 1);
+  ::waitpid(other, nullptr, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+
+  // Alone again: nothing to tell, and what the other game left behind is cleared.
+  ErrorLog errors;
+  EXPECT_EQ(Settings(engine, dataDir).GetInt("lastLevel"), 3);
+  EXPECT_TRUE(errors.lines.empty());
+  EXPECT_FALSE(fs::exists(others));
 }
 
 TEST(DataDir, OptionThenXdgThenHome) {
