@@ -173,6 +173,7 @@ void GameManager::LoadMiniGameBehaviour(int miniGameToStart) {
 }
 
 void GameManager::OnMiniGameEnded() {
+  if (runnerDown) return;
   Scheduler& scheduler = GetEngine().GetScheduler();
   switch (Globals::CurrentMiniGame) {
     case Kind::swingChase:
@@ -245,6 +246,7 @@ void GameManager::OnLevelComplete() {
 }
 
 void GameManager::RagdollDeath() {
+  runnerDown = true;
   AnalyticsReports::LevelFail();
   if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "ragdoll");
   if (Rigidbody* body = PlayerBody()) body->SetKinematic(false);
@@ -270,6 +272,7 @@ Routine GameManager::SwitchFromAnimatorToRagdoll() {
 }
 
 void GameManager::DefeatedGameOver() {
+  runnerDown = true;
   if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "defeat");
   FireTrigger("defeat");
   if (CameraMovement* camera = GetEngine().FindObjectOfType<CameraMovement>()) camera->followPlayer = false;
