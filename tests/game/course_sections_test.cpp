@@ -142,6 +142,33 @@ TEST_F(CourseSections, AThrowBackOntoTheRunUpFloorEndsInThePit) {
   }
 }
 
+// Over the top of the rock wall the runner runs on off its back and through the exit volume, which
+// ends the climb: at its first speed and at the faster one it runs at after a fall and reset.
+TEST_F(CourseSections, TheRunOffTheRockWallEndsTheClimbAtEitherSpeed) {
+  GameObject& runner = Place("prefabs/runner.json");
+  Place("prefabs/camera_rig.json").GetComponent<CameraMovement>()->Player = &runner.GetTransform();
+  GameObject& wall = Place("prefabs/rock_wall.json");
+  GameObject& floor = engine.CreateObject("Floor");
+  floor.GetTransform().SetPosition({0, -0.5f, 10});
+  floor.AddComponent<BoxCollider>().size = {6, 1, 30};
+  Step();
+  CharacterMovement& movement = *runner.GetComponent<CharacterMovement>();
+  Rigidbody& body = *runner.GetComponent<Rigidbody>();
+  for (const float speed : {1.0f, 1.5f}) {
+    Globals::CurrentMiniGame = Kind::rockClimb;
+    movement.canMove = false;
+    body.SetKinematic(true);
+    Teleport(runner, Child(wall, "EndPosition").GetTransform().Position());
+    body.SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+    body.SetKinematic(false);
+    movement.moveSpeed = speed;
+    movement.Run();
+    RunFor(2.5f);
+    EXPECT_EQ(Globals::CurrentMiniGame, Kind::none) << "at speed " << speed << " the runner is at z "
+                                                    << runner.GetTransform().Position().z;
+  }
+}
+
 TEST_F(CourseSections, ThePipeIsWiredAsItsCourseNeeds) {
   GameObject& pipe = Place("prefabs/pipe.json");
   Step();
