@@ -331,7 +331,12 @@ void WinView::callJump(bool isFail) {
   if (CharacterMovement* runner = Runner()) runner->Jump(isFail);
 }
 
+// A missed hop lets the runner go now and once more a second later; by then it may have died on the
+// ladder's floor, whose death holds its body still until the reset: that one is left alone.
 void WinView::DeactivateKinematic() {
+  GameObject* player = Player();
+  const CharacterMovement* runner = player ? player->GetComponent<CharacterMovement>() : nullptr;
+  if (runner && runner->IsDead()) return;
   if (Rigidbody* body = PlayerBody()) body->SetKinematic(false);
 }
 

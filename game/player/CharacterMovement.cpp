@@ -315,6 +315,7 @@ void CharacterMovement::DisableHandCollider() { SetHandColliders(false); }
 // --- death, reset and win ----------------------------------------------------------------------
 
 void CharacterMovement::SetDeath() {
+  dead = true;
   ShowMissPanel();
   Log::Info("death");
   TraceEvent(GetGameObject(), "death");
@@ -377,6 +378,7 @@ void CharacterMovement::SetDeath() {
 }
 
 void CharacterMovement::ResetPlayer() {
+  dead = false;
   CameraMovement* camera = Rig();
   if (camera) {
     camera->ShowDefaultView();
