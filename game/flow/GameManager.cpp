@@ -78,7 +78,14 @@ void GameManager::Start() {
   if (GetEngine().ActiveSceneIndex() == 0 || !Globals::hasRespawned) return;
   LoadCurrentMiniGameInfo();
   if (MiniGameBase* info = currentMiniGameInfo.Get(); info && info->RespawnPoint && PlayerRef) {
-    PlayerRef->GetTransform().SetPosition(info->RespawnPoint->Position());
+    Transform& player = PlayerRef->GetTransform();
+    const Vec3 moved = info->RespawnPoint->Position() - player.Position();
+    player.SetPosition(info->RespawnPoint->Position());
+    // The camera rig comes along, so that the first picture after a retry shows the runner from
+    // behind as at a level's start, rather than from the course start, easing over the course.
+    if (CameraMovement* rig = GetEngine().FindObjectOfType<CameraMovement>()) {
+      rig->GetTransform().SetPosition(rig->GetTransform().Position() + moved);
+    }
   }
   if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "respawn");
   StartGame();

@@ -124,6 +124,27 @@ TEST_F(FailureTest, AnEndVolumeMetAfterAFailureKeepsTheRestartAtTheObstacle) {
   }
 }
 
+// The first picture after a retry: the camera rig stands behind the runner at its respawn point as
+// it stood behind it at the level's start, not back at the course start.
+TEST_F(FailureTest, ARetryStartsWithTheCameraBehindTheRunner) {
+  OpenTrace();
+  Globals::hasCheckedSavedLevelLogic = true;
+  StartLevels(2, 1, {.miniGames = {Kind::boxJump}});
+  auto offset = [&] {
+    return engine.FindObjectOfType<CameraMovement>()->GetTransform().Position() - Runner().GetTransform().Position();
+  };
+  const Vec3 atStart = offset();
+  Manager().StartGame();
+  Step();
+  Manager().OnMiniGameStarted(static_cast<int>(Kind::boxJump));
+  RunFor(1);
+  Manager().RagdollDeath();
+  Manager().RespawnPlayer();
+  Step();
+  ASSERT_EQ(TraceLines("runner").back()["event"], "respawn");
+  EXPECT_LT(glm::length(offset() - atStart), 1e-3f);
+}
+
 // A defeat shows the try-again panel at once and restarts 2 s later by itself, reporting once,
 // also when an earlier restart request had left hasRespawned set.
 TEST_F(FailureTest, DefeatRestartsTwoSecondsLater) {
