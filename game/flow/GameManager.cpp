@@ -263,6 +263,9 @@ void GameManager::RagdollDeath() {
   if (CameraMovement* camera = GetEngine().FindObjectOfType<CameraMovement>()) camera->followPlayer = false;
   GetEngine().GetScheduler().DelayedCall(0.25f, [this] { StartRoutine(SwitchFromAnimatorToRagdoll()); },
                                          {.guard = this});
+  // The failed obstacle's controls go: under the try-again panel a button with its timer still
+  // drawn looked as if it could be pressed.
+  if (MiniGameBase* info = currentMiniGameInfo.Get(); info && Globals::CurrentMiniGame != Kind::none) info->HideUI();
   ShowTryAgainPanel();
 }
 

@@ -53,6 +53,8 @@ class GameManager : public Component {
   void RespawnPlayer();
   void ShowTryAgainPanel();
   Routine SwitchFromAnimatorToRagdoll();
+  // The runner fell or was defeated in this scene (until the reload).
+  bool RunnerDown() const { return runnerDown; }
 
  private:
   // Starts SetAnimatorTrigger(name) as a routine of this controller.
