@@ -190,7 +190,9 @@ Routine CharacterMovement::CheckPlayerStop() {
     co_await NextFrame{};
   }
   Log::Info("player stopped");
-  if (!canTakeFastTap) ResetFallAnim(true);
+  // A runner that reached the climb at the top meanwhile (EnableClimb also refuses taps) is on its
+  // way up: putting it back at the foot would snap it there until the climb's events move it on.
+  if (!canTakeFastTap && !isEnableClimbed) ResetFallAnim(true);
 }
 
 void CharacterMovement::EnableClimb() {
