@@ -230,6 +230,8 @@ void WinView::SetValue2() {
   }
   SetMissPanel(false);
   if (runner) runner->ShowPerfectUI();
+  // A hang trigger left over from the last hop would flick the runner back into the hang.
+  if (anim) anim->ResetTrigger("hung");
   if (anim) anim->SetTrigger("barOff");
   Close();
   Ref<GameObject> runnerObject = player;
@@ -291,6 +293,9 @@ void WinView::CallBarUp() {
   }
   ladderBar->supportNum += 1;
   SetMissPanel(false);
+  // The hang trigger of the hop before comes 0.4 s after its push, when the pull-up may already
+  // have ended by its exit time: left set, it would end this pull-up after one frame.
+  if (anim) anim->ResetTrigger("hung");
   if (anim) anim->SetTrigger("barUp");
   Ref<Bar> hopped = Bar::instance;
   Ref<GameObject> barObject = bar;
