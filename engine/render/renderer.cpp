@@ -753,7 +753,8 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
       }
       AddUi(whiteTexture, first);
     } else if (const auto* label = dynamic_cast<const Text*>(graphic)) {
-      const int pixels = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * node.unit.y));
+      const int pixels = label->PixelSize(node.unit);
+      if (pixels < 1) continue;  // scaled to nothing
       const int align = HorizontalAlignment(label->alignment);
       const TextTexture* block = text.Get(label->text, label->font, pixels, static_cast<int>(std::ceil(node.rect.size.x)),
                                           align, frame);

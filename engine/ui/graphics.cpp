@@ -1,4 +1,7 @@
 // Registration and small behaviour of the graphics: Graphic, Image, Text.
+#include <cmath>
+
+#include "engine/core/transform.h"
 #include "engine/data/registry.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -8,6 +11,11 @@ namespace dash {
 
 Color Graphic::DisplayColor() const {
   return Color{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * groupAlpha};
+}
+
+int Text::PixelSize(Vec2 unit) const {
+  const float scale = std::abs(GetTransform().LocalScale().y);
+  return static_cast<int>(std::lround(static_cast<float>(fontSize) * unit.y * scale));
 }
 
 REGISTER_COMPONENT(Graphic) { type.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget); }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/ui/graphic.h"
 
 namespace dash {
@@ -18,6 +19,11 @@ class Text : public Graphic {
   std::string font;   // font family; empty: the game's default
 
   void SetText(std::string value) { text = std::move(value); }
+
+  // The font size in screen pixels where the element is laid out with `unit` screen pixels per
+  // reference pixel (its parent's): scaled with the element's own scale, as its rectangle is, so a
+  // tween that shrinks or grows the text keeps its lines instead of wrapping them anew.
+  int PixelSize(Vec2 unit) const;
 };
 
 }  // namespace dash

@@ -71,14 +71,17 @@ void CameraMovement::LateUpdate() {
 
 // Following.
 
+// The rig's first child is the view mount, whose rest pose is the default view (tilted down), not
+// the rig's own pose: put back there, a reset after a death keeps the running view's tilt.
 void CameraMovement::ResetCameraChild(std::string_view caller) {
   Transform* child = GetTransform().GetChild(0);
   if (!child) {
     LogMissing(caller, "camera child");
     return;
   }
-  child->SetLocalPosition({0, 0, 0});
-  child->SetLocalRotation(Quat(1, 0, 0, 0));
+  const Transform* rest = OrignalCameraTransform.Get();
+  child->SetLocalPosition(rest ? rest->LocalPosition() : Vec3(0));
+  child->SetLocalRotation(rest ? rest->LocalRotation() : Quat(1, 0, 0, 0));
 }
 
 void CameraMovement::StartFollowPlayer() {

@@ -79,7 +79,14 @@ void GameManager::Start() {
   if (GetEngine().ActiveSceneIndex() == 0 || !Globals::hasRespawned) return;
   LoadCurrentMiniGameInfo();
   if (MiniGameBase* info = currentMiniGameInfo.Get(); info && info->RespawnPoint && PlayerRef) {
-    PlayerRef->GetTransform().SetPosition(info->RespawnPoint->Position());
+    Transform& player = PlayerRef->GetTransform();
+    const Vec3 moved = info->RespawnPoint->Position() - player.Position();
+    player.SetPosition(info->RespawnPoint->Position());
+    // The camera rig comes along, so that the first picture after a retry shows the runner from
+    // behind as at a level's start, rather than from the course start, easing over the course.
+    if (CameraMovement* rig = GetEngine().FindObjectOfType<CameraMovement>()) {
+      rig->GetTransform().SetPosition(rig->GetTransform().Position() + moved);
+    }
   }
   if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "respawn");
   StartGame();
@@ -174,6 +181,7 @@ void GameManager::LoadMiniGameBehaviour(int miniGameToStart) {
 }
 
 void GameManager::OnMiniGameEnded() {
+  if (runnerDown) return;
   Scheduler& scheduler = GetEngine().GetScheduler();
   switch (Globals::CurrentMiniGame) {
     case Kind::swingChase:
@@ -246,6 +254,7 @@ void GameManager::OnLevelComplete() {
 }
 
 void GameManager::RagdollDeath() {
+  runnerDown = true;
   AnalyticsReports::LevelFail();
   if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "ragdoll");
   Rigidbody* body = PlayerBody();
@@ -258,6 +267,9 @@ void GameManager::RagdollDeath() {
   if (CameraMovement* camera = GetEngine().FindObjectOfType<CameraMovement>()) camera->followPlayer = false;
   GetEngine().GetScheduler().DelayedCall(0.25f, [this] { StartRoutine(SwitchFromAnimatorToRagdoll()); },
                                          {.guard = this});
+  // The failed obstacle's controls go: under the try-again panel a button with its timer still
+  // drawn looked as if it could be pressed.
+  if (MiniGameBase* info = currentMiniGameInfo.Get(); info && Globals::CurrentMiniGame != Kind::none) info->HideUI();
   ShowTryAgainPanel();
 }
 
@@ -274,6 +286,7 @@ Routine GameManager::SwitchFromAnimatorToRagdoll() {
 }
 
 void GameManager::DefeatedGameOver() {
+  runnerDown = true;
   if (PlayerRef) CharacterMovement::TraceEvent(*PlayerRef, "defeat");
   FireTrigger("defeat");
   if (CameraMovement* camera = GetEngine().FindObjectOfType<CameraMovement>()) camera->followPlayer = false;

@@ -53,6 +53,8 @@ class GameManager : public Component {
   void RespawnPlayer();
   void ShowTryAgainPanel();
   Routine SwitchFromAnimatorToRagdoll();
+  // The runner fell or was defeated in this scene (until the reload).
+  bool RunnerDown() const { return runnerDown; }
 
  private:
   // Starts SetAnimatorTrigger(name) as a routine of this controller.
@@ -60,6 +62,11 @@ class GameManager : public Component {
   void MovePlayerToward(const Ref<Transform>& point, float rate);
   void SwingChaseEnd();
   Rigidbody* PlayerBody() const;
+
+  // The runner fell (RagdollDeath) or was defeated in this scene: the level restarts at the
+  // obstacle, and an end volume its tumbling body slides into ends nothing (it would clear the kind
+  // the restart reads and send the runner back to the level's start).
+  bool runnerDown = false;
 
   // The runner's body constraints before the swing chase froze its height (and its behaviour then
   // cleared them all); the chase's end puts them back, or the body would leave the chase free to

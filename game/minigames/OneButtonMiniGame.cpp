@@ -17,6 +17,8 @@ void OneButtonMiniGame::ShowWrongMove() const {
 }
 
 void OneButtonMiniGame::EnableControlsAsPerBehaviour() {
+  // A fallen runner's body sliding on into a window volume opens no more windows.
+  if (GameManager* manager = Manager(); manager && manager->RunnerDown()) return;
   TimedButtons::SetAnimSpeed(GetEngine(), OpeningAnimSpeed());
   if (ControlsUI) ControlsUI->SetActive(true);
   StartRoutine(TimeBasedJumpButtonBehaviour());

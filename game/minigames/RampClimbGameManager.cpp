@@ -31,7 +31,9 @@ void RampClimbGameManager::ValidatePlayerMovement() {
     return;
   }
   barFillPercentage = bar->FillAmount();
-  if (barFillPercentage > FallThreshhold) FallThreshhold = barFillPercentage;
+  const bool tapped = lastReading >= 0 && barFillPercentage > lastReading;
+  lastReading = barFillPercentage;
+  if (tapped && barFillPercentage > FallThreshhold) FallThreshhold = barFillPercentage;
   if (Animator* anim = PlayerAnim.Get()) anim->SetFloat("rampClimbSpeed", ClimbSpeed(barFillPercentage));
 }
 

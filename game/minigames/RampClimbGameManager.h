@@ -38,6 +38,10 @@ class RampClimbGameManager : public MiniGameBase {
   float barFillPercentage = 0;
   Ref<Animator> PlayerAnim;
   float FallThreshhold = 0;  // the best fill so far; never lowered
+  // The fill read the frame before (below 0: none read yet). Only a rise from one reading to the
+  // next, a tap, counts for the best: the bar's own start (0.3 when the panel shows) is none, so a
+  // bar that was never tapped cannot fall below it.
+  float lastReading = -1;
   bool CheckIfPlayerLeftTapping = true;
 };
 

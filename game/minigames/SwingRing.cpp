@@ -35,10 +35,11 @@ float SquaredLocalGap(const Transform* player, const Vec3& target) {
 Routine BlendToHangingPose(Engine* engine, Ref<Transform> player, Vec3 target) {
   float positionDifference = SquaredLocalGap(player.Get(), target);
   if (positionDifference <= 0.0001f) co_return;
+  const Ref<Transform> ring = player ? player->Parent() : nullptr;
   while (true) {
     co_await EndOfFrame{};
     Transform* runner = player.Get();
-    if (!runner) co_return;
+    if (!runner || !ring || runner->Parent() != ring.Get()) co_return;
     const float t = Clamp01(engine->GetTime().Delta() * 15);
     runner->SetLocalPosition(Lerp(runner->LocalPosition(), target, t));
     if (positionDifference <= 0.0001f) co_return;

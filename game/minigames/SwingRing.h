@@ -36,6 +36,8 @@ void SetVignette(const Ref<Image>& vignette, float alpha);
 float SquaredLocalGap(const Transform* player, const Vec3& target);
 // The hanging pose: blends the runner's local position to `target` at the end of every frame,
 // by clamp01(frame time x 15), until the gap measured before the latest step is 0.0001 or less.
+// It ends as soon as the ring no longer holds the runner (a release, the ring's parent changed):
+// its local position is then a world position, and the blend would pull it across the course.
 Routine BlendToHangingPose(Engine* engine, Ref<Transform> player, Vec3 target);
 // The release: an impulse (0, k, k) on the runner with k = directionX x spin x jumpForce, only
 // when a ring is held and swings forward. Returns k (0 when nothing is added).

@@ -21,6 +21,8 @@ void SetShown(Component* element, bool shown) {
 GameManager* TwoButtonMiniGame::Manager() const { return GetEngine().FindObjectOfType<GameManager>(); }
 
 void TwoButtonMiniGame::EnableControlsAsPerBehaviour() {
+  // A fallen runner's body sliding on into a window volume opens no more windows.
+  if (GameManager* manager = Manager(); manager && manager->RunnerDown()) return;
   TimedButtons::SetAnimSpeed(GetEngine(), Globals::MiniGameAnimSpeedReductionMultiplier);
   if (ControlsUI) ControlsUI->SetActive(true);
   StartRoutine(TimeBasedRightButtonBehaviour());

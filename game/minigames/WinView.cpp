@@ -233,6 +233,8 @@ void WinView::SetValue2() {
   }
   SetMissPanel(false);
   if (runner) runner->ShowPerfectUI();
+  // A hang trigger left over from the last hop would flick the runner back into the hang.
+  if (anim) anim->ResetTrigger("hung");
   if (anim) anim->SetTrigger("barOff");
   Close();
   Ref<GameObject> runnerObject = player;
@@ -294,6 +296,9 @@ void WinView::CallBarUp() {
   }
   ladderBar->supportNum += 1;
   SetMissPanel(false);
+  // The hang trigger of the hop before comes 0.4 s after its push, when the pull-up may already
+  // have ended by its exit time: left set, it would end this pull-up after one frame.
+  if (anim) anim->ResetTrigger("hung");
   if (anim) anim->SetTrigger("barUp");
   Ref<Bar> hopped = Bar::instance;
   Ref<GameObject> barObject = bar;
@@ -334,7 +339,12 @@ void WinView::callJump(bool isFail) {
   if (CharacterMovement* runner = Runner()) runner->Jump(isFail);
 }
 
+// A missed hop lets the runner go now and once more a second later; by then it may have died on the
+// ladder's floor, whose death holds its body still until the reset: that one is left alone.
 void WinView::DeactivateKinematic() {
+  GameObject* player = Player();
+  const CharacterMovement* runner = player ? player->GetComponent<CharacterMovement>() : nullptr;
+  if (runner && runner->IsDead()) return;
   if (Rigidbody* body = PlayerBody()) body->SetKinematic(false);
 }
 

@@ -190,7 +190,9 @@ Routine CharacterMovement::CheckPlayerStop() {
     co_await NextFrame{};
   }
   Log::Info("player stopped");
-  if (!canTakeFastTap) ResetFallAnim(true);
+  // A runner that reached the climb at the top meanwhile (EnableClimb also refuses taps) is on its
+  // way up: putting it back at the foot would snap it there until the climb's events move it on.
+  if (!canTakeFastTap && !isEnableClimbed) ResetFallAnim(true);
 }
 
 void CharacterMovement::EnableClimb() {
@@ -319,6 +321,7 @@ void CharacterMovement::DisableHandCollider() { SetHandColliders(false); }
 // --- death, reset and win ----------------------------------------------------------------------
 
 void CharacterMovement::SetDeath() {
+  dead = true;
   ShowMissPanel();
   Log::Info("death");
   TraceEvent(GetGameObject(), "death");
@@ -381,6 +384,7 @@ void CharacterMovement::SetDeath() {
 }
 
 void CharacterMovement::ResetPlayer() {
+  dead = false;
   CameraMovement* camera = Rig();
   if (camera) {
     camera->ShowDefaultView();

@@ -97,6 +97,8 @@ class CharacterMovement : public Component {
   float ShearValue() const { return shearValue; }
   float PlayerSpeed() const { return playerSpeed; }
   bool IsEnableClimbed() const { return isEnableClimbed; }
+  // From SetDeath until its ResetPlayer: the body is held still, kinematic.
+  bool IsDead() const { return dead; }
 
   // Writes a "runner" trace line: `event` and the runner's world position.
   static void TraceEvent(const GameObject& runner, std::string_view event);
@@ -118,6 +120,7 @@ class CharacterMovement : public Component {
   Ref<Rigidbody> rb;
   Ref<Animator> animator;
   bool isEnableClimbed = false;
+  bool dead = false;
   Ref<GameObject> missPanel;
   float shearValue = 0;   // sideways speed along local x, metres per second, while shear is on
   float playerSpeed = 5;  // multiplies moveSpeed

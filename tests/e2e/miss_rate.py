@@ -53,6 +53,10 @@ WAYS = {
     ("none", None): {"reset", "reload"},
 }
 DEFEAT_RELOAD_SECONDS = 2.0
+# The timed-button obstacles restart at their own respawn point (outside the first level, which
+# starts again from its start): a few metres before the place where the runner stopped at the gate.
+TIMED_BUTTONS = ("boxJump", "stairClimb", "spiderWall", "sideWall")
+RESPAWN_BEFORE_GATE = 10.0
 LEVELS_DIR = sys.argv[3] if len(sys.argv) > 3 else None  # the game's own levels by default
 
 
@@ -95,11 +99,12 @@ def cleared(lines):
 def failures(lines, scene):
     """Every failure of the run as (kind, way, t, problem): the way read from what followed it."""
     found, current, opened, fails_since_change, entered, start = [], "none", None, 0, 0, None
+    gate = None  # where the runner stopped at the current timed-button obstacle's gate
     restarted = None  # the last failure that reloaded the level, until the run starts again
 
     def close(way, problem=None):
         nonlocal opened
-        found.append([opened["kind"], way, opened["t"], problem])
+        found.append([opened["kind"], way, opened["t"], problem, opened.get("gate")])
         opened = None
 
     def behind(place, failure, what):
@@ -112,7 +117,7 @@ def failures(lines, scene):
     for l in lines:
         kind = l["kind"]
         if kind == "minigame":
-            current, fails_since_change = l["name"], 0
+            current, fails_since_change, gate = l["name"], 0, None
         elif kind == "analytics" and l.get("service") == "progress" and l.get("status") == "fail":
             fails_since_change += 1
         elif kind == "scene":
@@ -139,11 +144,19 @@ def failures(lines, scene):
                     continue  # one failure reported twice (a second timer running out)
                 if opened is not None:
                     close(opened["way"], "a %s came before the %s was resolved" % (event, opened["way"]))
-                opened = {"kind": current, "way": event, "t": l["t"], "at": l["position"]}
+                opened = {"kind": current, "way": event, "t": l["t"], "at": l["position"], "gate": gate}
+            elif event == "stop" and current in TIMED_BUTTONS and gate is None:
+                gate = l["position"]
             elif event == "run" and start is None:
                 start = l["position"]
             elif event == "respawn" and restarted:
                 behind(l["position"], restarted, "the respawn")
+                failure, _ = restarted
+                at_gate = failure[4] if len(failure) > 4 else None
+                if (failure[0] in TIMED_BUTTONS and at_gate is not None and failure[3] is None
+                        and not at_gate[2] - RESPAWN_BEFORE_GATE <= l["position"][2] <= at_gate[2]):
+                    failure[3] = "restarted at z %.1f, not at the obstacle's respawn point (its gate at z %.1f)" % (
+                        l["position"][2], at_gate[2])
                 restarted = None
             elif event == "run" and restarted and scene == 0:
                 # The first level has no respawn: its begin panel starts the run from the start.
@@ -194,7 +207,7 @@ def main():
                 problems.append("%s: errors were logged: %s" % (run["name"], trace_lines.errors(lines)[:3]))
             if must_clear and not cleared(lines):
                 problems.append("%s: the level is not cleared: ...%s" % (run["name"], outline(lines)[-400:]))
-            for kind, way, t, problem in failures(lines, scene):
+            for kind, way, t, problem, _ in failures(lines, scene):
                 ways = expected_ways(kind, scene)
                 if problem:
                     problems.append("%s: %s failed at %.1f s (%s): %s" % (run["name"], kind, t, way, problem))
@@ -219,7 +232,7 @@ def main():
         # A kind that held out at the sane rate: a higher rate in the levels that hold it.
         # Each run ends once one of those kinds has failed and the failure has played out.
         jobs = sorted({(n, 100 * n + s) for k in rare for n in LEVELS if k in kinds[n] for s in HIGH_SEEDS})
-        until = lambda scene: lambda lines: any(k in rare for k, _, _, _ in failures(lines, scene))
+        until = lambda scene: lambda lines: any(k in rare for k, _, _, _, _ in failures(lines, scene))
         judge(pool.map(lambda job: play(binary, tmp, job[0], job[1], HIGH_MISS, MISS_BUDGET, until(job[0])), jobs), False)
         print("failed only at %s:" % HIGH_MISS, sorted(k for k in rare if k in failed))
     for kind in every:

@@ -18,9 +18,9 @@ import sys
 path = sys.argv[1]
 text = open(path).read()
 analytics = '{"prefab": "prefabs/analytics.json"},'
-movement = '"CharacterMovement": {'
-assert analytics in text and movement in text
-text = text.replace(movement, movement + '"missPanel": "@UI/TryAgainPanel", ', 1)
+miss = '"missPanel": "@UI/MissPanel"'  # the runner's miss notice shows the try-again panel here
+assert analytics in text and miss in text
+text = text.replace(miss, '"missPanel": "@UI/TryAgainPanel"', 1)
 text = text.replace(analytics, analytics + '\n'
     '    {"name": "Pit", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "isTrigger": true, '
     '"size": [6, 2, 1]}, {"type": "DeadZone"}]},', 1)

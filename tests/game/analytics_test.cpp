@@ -67,7 +67,7 @@ TEST_F(AnalyticsTest, FallThenRetryReportsTwice) {
   Tap("BeginPanel");
   Step(30);
   engine.FindObjectOfType<GameManager>()->RagdollDeath();
-  Step(5);
+  RunFor(1.3f);  // the try-again panel fades in once the fall has been seen
   Tap("RetryButton");
   Step(2);
   EXPECT_EQ(AnalyticsReports(),

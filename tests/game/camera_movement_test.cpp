@@ -30,6 +30,20 @@ class CameraMovementTest : public TestWorld {
     Log::SetEcho(true);
     CameraMovement::instance = nullptr;
   }
+  // The game's own rig in an empty scene, following a bare runner; null (and a failure) when the
+  // game's level data cannot be read.
+  GameObject* PlaceGameRig() {
+    std::string error;
+    EXPECT_TRUE(levels.Open(DASH_LEVELS_DIR, error)) << error;
+    EnterEmpty();
+    runner = &engine.CreateObject("Runner").GetTransform();
+    GameObject* object = levels.InstantiatePrefab(engine, "prefabs/camera_rig.json", nullptr, error);
+    EXPECT_TRUE(object) << error;
+    if (!object) return nullptr;
+    rig = object->GetComponent<CameraMovement>();
+    rig->Player = runner;
+    return object;
+  }
 
   // A rig at (0, 3, -7.5) behind a runner at the origin: the camera on its first child (which is
   // also CameraRef), the default and death views beside it, and the eight blend-list entries, off.
@@ -260,18 +274,37 @@ TEST_F(CameraMovementTest, MissingReferencesAreLoggedAndSkipped) {
   Step(5);
 }
 
+// The runner's reset after a death in the course (ShowDefaultView, then AllowFollow(true, false)),
+// with the mount already at the default view or still easing there from a death view: the mount
+// ends at the default view, tilted down as at the start, never at the rig's own upright pose.
+TEST_F(CameraMovementTest, GameRigResetKeepsTheDefaultViewsTilt) {
+  GameObject* object = PlaceGameRig();
+  ASSERT_TRUE(object);
+  Step();
+  Transform& mount = *rig->GetTransform().GetChild(0);
+  const Transform& view = *object->GetTransform().Find("DefaultView");
+  // Degrees between two orientations.
+  auto angle = [](const Quat& a, const Quat& b) { return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b))); };
+  ASSERT_GT(angle(view.LocalRotation(), Quat(1, 0, 0, 0)), 5) << "the default view looks down";
+  for (const bool fromDeathView : {false, true}) {
+    if (fromDeathView) {
+      rig->ShowDeathCameraView();
+      RunFor(2);
+    }
+    rig->ShowDefaultView();
+    rig->AllowFollow(true, false);
+    RunFor(2);
+    EXPECT_LT(angle(mount.LocalRotation(), view.LocalRotation()), 0.05f) << (fromDeathView ? "from the death view" : "");
+    EXPECT_LT(glm::length(mount.LocalPosition() - view.LocalPosition()), 1e-3f);
+  }
+}
+
 // The game's rig: its eight blend-list entries are camera shots, off at the start. An entry that is
 // switched on swings the main camera to the entry's pose, with the rig's switch-off it swings back
 // onto the view mount; the rig itself never moves for it.
 TEST_F(CameraMovementTest, GameRigShotsMoveTheCameraAndBack) {
-  std::string error;
-  ASSERT_TRUE(levels.Open(DASH_LEVELS_DIR, error)) << error;
-  EnterEmpty();
-  runner = &engine.CreateObject("Runner").GetTransform();
-  GameObject* object = levels.InstantiatePrefab(engine, "prefabs/camera_rig.json", nullptr, error);
-  ASSERT_TRUE(object) << error;
-  rig = object->GetComponent<CameraMovement>();
-  rig->Player = runner;
+  GameObject* object = PlaceGameRig();
+  ASSERT_TRUE(object);
   rig->StopFollow();
   Step();
   ASSERT_EQ(rig->obstacle_Blendlists.size(), size_t{CameraMovement::BlendListCount});

@@ -10,6 +10,7 @@
 #include "game/minigames/Bar.h"
 #include "game/minigames/DragBar.h"
 #include "game/minigames/EnableMiniGameScript.h"
+#include "game/minigames/TriggerAction.h"
 #include "game/minigames/barSupport.h"
 #include "game/player/MovementSheerInducer.h"
 #include "game/player/enableHanging.h"
@@ -87,6 +88,85 @@ TEST_F(CourseSections, TheLadderHangsTheRunnerFromItsBarAndOpensTheViewOfItsSupp
   EXPECT_FALSE(Child(ladder, "RungViews/Rung1").ActiveSelf());
   RunFor(0.1f);
   EXPECT_TRUE(Child(ladder, "RungViews/Rung1").ActiveSelf()) << "the view of support 1, 0.9 s after hanging";
+}
+
+// A flight off the last ring that comes down on the floor beyond the pit, short of the landing
+// or on it, takes the runner back into running; none of them leaves it standing there.
+TEST_F(CourseSections, AFlightOffTheSwingThatReachesTheFloorRunsOn) {
+  GameObject& runner = Place("prefabs/runner.json");
+  Place("prefabs/camera_rig.json").GetComponent<CameraMovement>()->Player = &runner.GetTransform();
+  GameObject& swing = Place("prefabs/swing.json");
+  Child(swing, "LandingStrip");
+  GameObject& floor = engine.CreateObject("FloorBeyond");  // as the levels lay it: from 9.5 m on
+  floor.GetTransform().SetPosition({0, -0.5f, 15});
+  floor.AddComponent<BoxCollider>().size = {6, 1, 11};
+  Step();
+  CharacterMovement& movement = *runner.GetComponent<CharacterMovement>();
+  Rigidbody& body = *runner.GetComponent<Rigidbody>();
+  for (const float z : {9.6f, 10.2f, 10.7f, 11.5f}) {
+    Globals::CurrentMiniGame = Kind::swingJump;
+    movement.canMove = false;
+    body.SetKinematic(false);
+    Teleport(runner, {0, 0.6f, z});
+    body.SetVelocity({0, -1, 0.5f});
+    RunFor(1.5f);
+    EXPECT_TRUE(movement.canMove) << "the runner came down at z " << z << " and stands there";
+  }
+}
+
+// A release that throws the runner down and back from the first ring lands it on the run-up
+// floor's end: it runs again, past the first ring (caught once, off now) and into the pit.
+TEST_F(CourseSections, AThrowBackOntoTheRunUpFloorEndsInThePit) {
+  GameObject& runner = Place("prefabs/runner.json");
+  Place("prefabs/camera_rig.json").GetComponent<CameraMovement>()->Player = &runner.GetTransform();
+  GameObject& swing = Place("prefabs/swing.json");
+  GameObject& floor = engine.CreateObject("RunUpFloor");  // as the levels lay it: up to 3.3 m before the ring
+  floor.GetTransform().SetPosition({0, -0.5f, -13.3f});
+  floor.AddComponent<BoxCollider>().size = {6, 1, 20};
+  CharacterMovement& movement = *runner.GetComponent<CharacterMovement>();
+  Child(swing, "RunUpEnd").GetComponent<TriggerAction>()->methodToExecute.Add(
+      movement, *Registry::Find("CharacterMovement")->FindOperation("Run"));
+  Child(swing, "Ring1").GetComponent<BoxCollider>()->SetEnabled(false);  // caught before the throw
+  Step();
+  for (const float z : {-3.5f, -4.2f, -5.5f}) {
+    Globals::CurrentMiniGame = Kind::swingJump;
+    movement.canMove = false;
+    runner.GetComponent<Rigidbody>()->SetKinematic(false);
+    Teleport(runner, {0, 0.5f, z});
+    float lowest = 0;
+    for (float t = 0; t < 3; t += kFrame) {
+      Step();
+      lowest = std::min(lowest, runner.GetTransform().Position().y);
+    }
+    EXPECT_LT(lowest, -2.0f) << "thrown back to z " << z << ", the runner stays on the run-up floor";
+  }
+}
+
+// Over the top of the rock wall the runner runs on off its back and through the exit volume, which
+// ends the climb: at its first speed and at the faster one it runs at after a fall and reset.
+TEST_F(CourseSections, TheRunOffTheRockWallEndsTheClimbAtEitherSpeed) {
+  GameObject& runner = Place("prefabs/runner.json");
+  Place("prefabs/camera_rig.json").GetComponent<CameraMovement>()->Player = &runner.GetTransform();
+  GameObject& wall = Place("prefabs/rock_wall.json");
+  GameObject& floor = engine.CreateObject("Floor");
+  floor.GetTransform().SetPosition({0, -0.5f, 10});
+  floor.AddComponent<BoxCollider>().size = {6, 1, 30};
+  Step();
+  CharacterMovement& movement = *runner.GetComponent<CharacterMovement>();
+  Rigidbody& body = *runner.GetComponent<Rigidbody>();
+  for (const float speed : {1.0f, 1.5f}) {
+    Globals::CurrentMiniGame = Kind::rockClimb;
+    movement.canMove = false;
+    body.SetKinematic(true);
+    Teleport(runner, Child(wall, "EndPosition").GetTransform().Position());
+    body.SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+    body.SetKinematic(false);
+    movement.moveSpeed = speed;
+    movement.Run();
+    RunFor(2.5f);
+    EXPECT_EQ(Globals::CurrentMiniGame, Kind::none) << "at speed " << speed << " the runner is at z "
+                                                    << runner.GetTransform().Position().z;
+  }
 }
 
 TEST_F(CourseSections, ThePipeIsWiredAsItsCourseNeeds) {

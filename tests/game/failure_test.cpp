@@ -94,6 +94,57 @@ TEST_P(RagdollTest, FallThenRespawn) {
 INSTANTIATE_TEST_SUITE_P(Flow, RagdollTest, ::testing::Values(0, 1, 3),
                          [](const auto& info) { return std::to_string(info.param) + "Bones"; });
 
+// A runner that fell or was defeated at an obstacle and tumbles on through the obstacle's end
+// volume: the end ends nothing, and the restart puts the runner at the obstacle's respawn point, not
+// at the level's start.
+TEST_F(FailureTest, AnEndVolumeMetAfterAFailureKeepsTheRestartAtTheObstacle) {
+  OpenTrace();
+  Globals::hasCheckedSavedLevelLogic = true;
+  StartLevels(2, 1, {.miniGames = {Kind::boxJump, Kind::broadway}});
+  struct Case {
+    Kind kind;
+    bool defeat;
+  };
+  for (const Case c : {Case{Kind::boxJump, false}, Case{Kind::broadway, true}}) {
+    SCOPED_TRACE(c.defeat ? "defeat" : "fall");
+    Manager().StartGame();
+    Step();
+    Manager().OnMiniGameStarted(static_cast<int>(c.kind));
+    RunFor(1);
+    c.defeat ? Manager().DefeatedGameOver() : Manager().RagdollDeath();
+    Manager().OnMiniGameEnded();  // the body slides into the end volume
+    EXPECT_EQ(Globals::CurrentMiniGame, c.kind);
+    if (!c.defeat) Manager().RespawnPlayer();
+    RunFor(2.1f);
+    const std::vector<nlohmann::json> runner = TraceLines("runner");
+    ASSERT_FALSE(runner.empty());
+    EXPECT_EQ(runner.back()["event"], "respawn");
+    const Vec3 respawn = RespawnPointOf(c.kind);
+    EXPECT_EQ(runner.back()["position"], nlohmann::json({respawn.x, respawn.y, respawn.z}));
+  }
+}
+
+// The first picture after a retry: the camera rig stands behind the runner at its respawn point as
+// it stood behind it at the level's start, not back at the course start.
+TEST_F(FailureTest, ARetryStartsWithTheCameraBehindTheRunner) {
+  OpenTrace();
+  Globals::hasCheckedSavedLevelLogic = true;
+  StartLevels(2, 1, {.miniGames = {Kind::boxJump}});
+  auto offset = [&] {
+    return engine.FindObjectOfType<CameraMovement>()->GetTransform().Position() - Runner().GetTransform().Position();
+  };
+  const Vec3 atStart = offset();
+  Manager().StartGame();
+  Step();
+  Manager().OnMiniGameStarted(static_cast<int>(Kind::boxJump));
+  RunFor(1);
+  Manager().RagdollDeath();
+  Manager().RespawnPlayer();
+  Step();
+  ASSERT_EQ(TraceLines("runner").back()["event"], "respawn");
+  EXPECT_LT(glm::length(offset() - atStart), 1e-3f);
+}
+
 // A defeat shows the try-again panel at once and restarts 2 s later by itself, reporting once,
 // also when an earlier restart request had left hasRespawned set.
 TEST_F(FailureTest, DefeatRestartsTwoSecondsLater) {

@@ -243,6 +243,31 @@ TEST_F(RampFall, UntouchedBarNeverFails) {
   EXPECT_EQ(ramp->BestFill(), 0);
 }
 
+// The animated ramp's panel shows its bar at 0.3, and it drains without taps: that start is no fill
+// of the player's, so the untouched bar does not drop the runner; once taps raised it, a drain
+// below their best does.
+TEST_F(RampFall, AShownBarDrainingFromItsStartNeverFails) {
+  for (const bool tapped : {false, true}) {
+    SCOPED_TRACE(tapped ? "tapped once" : "untouched");
+    // The controller starts with its panel, whose bar shows at 0.3.
+    Scene& scene = EnterEmpty();
+    BuildInterface(scene);
+    bar->SetFillAmount(0.3f);
+    ramp = &scene.CreateObject("Ramp").AddComponent<RampClimbGameManager>();
+    ramp->SetFillingBar(bar);
+    Step();
+    if (tapped) {
+      bar->SetFillAmount(0.35f);
+      Step();
+    }
+    for (float t = 0; t < 3; t += kFrame) {
+      bar->SetFillAmount(bar->FillAmount() - 0.45f * kFrame);
+      Step();
+    }
+    EXPECT_EQ(ramp->GetGameObject().ActiveSelf(), !tapped);
+  }
+}
+
 class RampTapping : public FastTap {
  protected:
   // Enters scenes until the active one has `index`, and puts the ramp's control there.

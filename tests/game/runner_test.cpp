@@ -146,6 +146,23 @@ TEST_F(RunnerTest, CheckPlayerStopEndsAtTheRampFootOrLeavesAResetRunner) {
   }
 }
 
+// A pause just before the top starts the slide back, and the runner reaches the climb at the top
+// all the same: the climb goes on where it is, and the ended slide does not put it at the foot.
+TEST_F(RunnerTest, TheClimbEndsAPendingSlideBack) {
+  Build();
+  CharacterMovement& runner = Movement();
+  runner.DecreaseSpeed();
+  Anim().Play("DyingBackwards");
+  Runner().GetTransform().SetPosition({0, 2, 50});
+  runner.SetFallAnim();
+  runner.EnableClimb();
+  const Vec3 climbing = Position();
+  RunFor(1.5f);
+  EXPECT_EQ(Logged(infos, "player stopped"), 1);
+  ExpectNear(Position(), climbing);
+  EXPECT_FALSE(runner.canTakeFastTap) << "taps stay refused during the climb";
+}
+
 // Death and reset inside the scene, per case: where the reset puts the runner, and what both leave.
 TEST_F(RunnerTest, DeathAndResetPlacement) {
   struct Case {

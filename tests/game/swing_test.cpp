@@ -246,6 +246,30 @@ TYPED_TEST(SwingTest, CatchingARingHangsTheRunnerAndSwitchesTheRingOff) {
   EXPECT_TRUE(this->ring->template GetComponent<BoxCollider>()->Enabled());
 }
 
+// A release a frame or a few after the catch, while the runner still blends into its hanging pose:
+// the blend ends with the hold, and the runner falls from where it let go instead of being pulled
+// across the course to the hang offset taken as a world position.
+TYPED_TEST(SwingTest, ALetGoDuringTheHangingBlendLeavesTheRunnerWhereItLetGo) {
+  this->unit->PlayerPosition = &this->engine.CreateObject("HangPoint", &this->ring->GetTransform()).GetTransform();
+  this->unit->PlayerPosition->SetLocalPosition(SwingGameManager::kHangingOffset);
+  Globals::CurrentMiniGame = std::is_same_v<TypeParam, SwingGameManager> ? Globals::miniGame::swingJump : Globals::miniGame::swingChase;
+  for (const int framesHeld : {1, 2, 5, 13}) {
+    this->runnerBody->GetTransform().SetParent(nullptr, true);
+    this->runnerBody->GetTransform().SetPosition({0, 1, 4});
+    this->runnerBody->SetKinematic(true);
+    this->ring->template GetComponent<BoxCollider>()->SetEnabled(true);
+    this->unit->Behaviour(*this->runnerBox);
+    ASSERT_EQ(this->runnerBody->GetTransform().Parent(), &this->ring->GetTransform());
+    this->Step(framesHeld);
+    this->manager->OnSwingSliderReleased();
+    const Vec3 letGo = this->runnerBody->GetTransform().Position();
+    ASSERT_EQ(this->runnerBody->GetTransform().Parent(), nullptr);
+    this->RunFor(0.5f);
+    const Vec3 at = this->runnerBody->GetTransform().Position();
+    EXPECT_NEAR(at.z, letGo.z, 0.01f) << framesHeld << " frames held";
+  }
+}
+
 using SwingJumpTest = SwingWorld<SwingGameManager>;
 
 TEST_F(SwingJumpTest, PutAtRestHangsARingStillWhereItStarted) {

@@ -242,6 +242,29 @@ TEST_P(TimedButtonTest, Window) {
   }
 }
 
+// A failure, by the invalid button or by a timer that empties unpressed, takes the obstacle's
+// controls away from under the try-again panel, and a window volume the fallen body slides into
+// afterwards brings none back.
+TEST_P(TimedButtonTest, AFailureTakesTheControlsAway) {
+  const WindowCase c = GetParam();
+  if (c.press != Press::Invalid && c.press != Press::AfterEmpty) GTEST_SKIP() << "one invalid press, one empty timer";
+  Globals::CurrentMiniGame = Kind::boxJump;
+  Manager().currentMiniGameInfo = member;
+  open();
+  Step(2);
+  if (c.press == Press::Invalid) {
+    pressInvalid();
+  } else {
+    DrainToZero();
+    Step();
+  }
+  EXPECT_EQ(Falls(), 1);
+  EXPECT_TRUE(Manager().tryAgainPanelRef->ActiveSelf());
+  EXPECT_FALSE(controls->ActiveSelf());
+  open();
+  EXPECT_FALSE(controls->ActiveSelf()) << "a window opened after the fall";
+}
+
 std::vector<WindowCase> AllCases() {
   std::vector<WindowCase> cases;
   for (Member m : {Member::BoxJump, Member::SpiderWall, Member::StairClimb, Member::SideWall}) {

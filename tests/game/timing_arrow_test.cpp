@@ -165,6 +165,28 @@ TEST_F(TimingArrowTest, TestModeOnlyForTheLadderAndOnlyInAZone) {
   EXPECT_TRUE(miss->ActiveSelf()) << "the gate ignores test mode";
 }
 
+// A missed hop or dismount drops the runner, which dies on the ladder's floor before the view's
+// second let-go a second after the miss: the dead runner stays kinematic, held where it died, until
+// its reset.
+TEST_F(TimingArrowTest, AMissedHopLeavesTheDeadRunnerStill) {
+  Globals::CurrentMiniGame = Kind::salmon;
+  Bar& bar = AddBar();
+  bar.supportNum = 1;
+  for (const bool dismount : {false, true}) {
+    SCOPED_TRACE(dismount ? "dismount" : "hop");
+    ShowAt(25);  // a miss zone
+    dismount ? view->SetValue2() : view->SetValue1();
+    EXPECT_FALSE(Body().IsKinematic()) << "let go at once";
+    RunFor(0.5f);
+    Runner().GetComponent<CharacterMovement>()->SetDeath();  // the floor under the ladder
+    ASSERT_TRUE(Body().IsKinematic());
+    RunFor(1.0f);  // past the second let-go, before the reset
+    EXPECT_TRUE(Body().IsKinematic()) << "the dead runner was let go again";
+    RunFor(1.0f);  // the reset
+    EXPECT_FALSE(Body().IsKinematic());
+  }
+}
+
 // A stop outside every zone would leave the arrow frozen for good: the swing starts again from the
 // level's angle and nothing else happens, so the next tap can land in a zone.
 TEST_F(TimingArrowTest, AStopOutsideTheZonesSwingsAgain) {

@@ -169,5 +169,33 @@ TEST_F(UiWorld, CanvasesThatComeGoAndMoveKeepSceneOrderAmongEqualSortOrders) {
   EXPECT_EQ(ui->Raycast({540, 960}), &first);
 }
 
+// Text scaled by its own transform (a tween's shake or grow): its font grows and shrinks with its
+// rectangle, so a line that fits keeps fitting; its parent's unit alone would keep the font and
+// wrap the text anew to the shrunk width, a column of letters.
+TEST_F(UiWorld, ScaledTextScalesItsFontWithItsRect) {
+  engine.SetScreenSize({540, 960});  // half the reference size: half a screen pixel a reference pixel
+  BuildCanvas();
+  GameObject& object = engine.CreateObject("Label", &canvas->GetTransform());
+  auto& rect = object.AddComponent<UiRect>();
+  rect.sizeDelta = {800, 100};
+  auto& label = object.AddComponent<Text>();
+  label.fontSize = 80;
+  struct Case {
+    float scale;
+    int pixels;
+  };
+  for (const Case c : {Case{1, 40}, Case{0.5f, 20}, Case{1.3f, 52}, Case{0, 0}}) {
+    object.GetTransform().SetLocalScale(Vec3(c.scale));
+    ui->Layout();
+    const UiSystem::Node* node = nullptr;
+    for (const UiSystem::Node& n : ui->Nodes()) {
+      if (n.object.Get() == &object) node = &n;
+    }
+    ASSERT_TRUE(node);
+    EXPECT_EQ(label.PixelSize(node->unit), c.pixels) << c.scale;
+    EXPECT_FLOAT_EQ(node->rect.size.x, 400 * c.scale) << "the rectangle scales alike";
+  }
+}
+
 }  // namespace
 }  // namespace dash::test
