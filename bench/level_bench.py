@@ -15,7 +15,8 @@ prints itself is shown beside it.
 --peer DIR runs the same scene in the peer engine (godot3-server, DIR as in shared/peer/godot-level)
 beside ours and prints the ratio. --sweep runs 200 / 2,000 / 20,000 statics x 30 / 300 bodies
 instead of the one level (scenes written to a temporary folder); --sizes names the sizes instead.
---rounds N measures ours and the peer in turn N times and prints the median of the rounds (paired
+--scenes 0,6 measures the game's own levels instead (build indices; --autoplay --seed 1 from a
+fresh data dir: the built-in player plays the level as a player would). --rounds N measures ours and the peer in turn N times and prints the median of the rounds (paired
 runs: both see the same load). --instructions counts instructions instead of time, under
 valgrind's callgrind (the same count on a loaded machine as on an idle one): per frame as above,
 from the runs of FRAMES + 1 and of 1 frame, one run each.
@@ -82,6 +83,14 @@ def ours(program, levels, frames, cpu, repeat, counting=False):
     return result
 
 
+def designed(program, scene, frames, cpu, repeat, counting=False):
+    """One of the game's own levels, played by the built-in player from a fresh data dir."""
+    base = [program, "--headless", "--autoplay", "--seed", "1", "--scene", str(scene)]
+    fresh = lambda n: ["--frames", str(n), "--data-dir", tempfile.mkdtemp(prefix="dash-bench-")]
+    result, _ = measure(base, fresh, frames, cpu, repeat, counting)
+    return result
+
+
 def peer(directory, statics, bodies, frames, cpu, repeat, counting=False):
     work = tempfile.mkdtemp(prefix="dash-peer-")
     for name in os.listdir(directory):
@@ -117,6 +126,7 @@ def main():
     parser.add_argument("--peer", help="the peer scene's folder (runs godot3-server beside ours)")
     parser.add_argument("--sweep", action="store_true")
     parser.add_argument("--sizes", help="statics x bodies, comma-separated (200x30,2000x300)")
+    parser.add_argument("--scenes", help="the game's own levels by build index, comma-separated (0,6)")
     parser.add_argument("--instructions", action="store_true", help="count instructions (callgrind)")
     args = parser.parse_args()
 
@@ -138,6 +148,19 @@ def main():
     for name, _ in programs:
         if args.peer:
             header += f" | {name + ' x':>8}"
+    if args.scenes:
+        print(f"{'scene':>14}" + header[14:].split(" | peer")[0])
+        for scene in (int(n) for n in args.scenes.split(",")):
+            line = f"{scene:>14}"
+            rounds = {name: [] for name, _ in programs}
+            for _ in range(args.rounds):
+                for name, program in programs:
+                    rounds[name].append(designed(program, scene, args.frames, args.cpu, args.repeat, args.instructions))
+            for name, _ in programs:
+                r = median_of(rounds[name])
+                line += f" | {r['frame'] * scale:>14.1f} {r['startup'] * start_scale:>8.1f} {r['peak_mib']:>6.1f}"
+            print(line, flush=True)
+        return
     print(header)
     for statics, bodies in cases:
         levels = tempfile.mkdtemp(prefix="dash-level-")
