@@ -71,7 +71,9 @@ class Transform : public Tracked {
 
   void Translate(const Vec3& world) { SetPosition(Position() + world); }
   // Rotates by Euler angles in degrees about the local axes.
-  void Rotate(const Vec3& degrees) { SetLocalRotation(localRotation * QuatFromEuler(degrees)); }
+  void Rotate(const Vec3& degrees) { Rotate(QuatFromEuler(degrees)); }
+  // Rotates by a turn in local space (after the current rotation).
+  void Rotate(const Quat& turn) { SetLocalRotation(localRotation * turn); }
   // Turns so that forward (+Z) points at the target, +Y kept as near to worldUp as it can.
   void LookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
 
