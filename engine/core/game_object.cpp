@@ -17,6 +17,7 @@ void GameObject::SetName(std::string value) {
 void GameObject::SetTag(std::string value) {
   tag = std::move(value);
   tagId = interned_name::Of(tag);
+  ++tagChanges;
 }
 
 GameObject::~GameObject() = default;
