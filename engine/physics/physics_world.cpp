@@ -178,7 +178,6 @@ PhysicsWorld::PhysicsWorld() {
   scanned.reserve(256);
   sortedScratch.reserve(256);
   pairOrder.reserve(256);
-  events.reserve(256);
   pendingExits.reserve(32);
 }
 

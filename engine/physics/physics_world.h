@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/core/math.h"
 #include "engine/core/module.h"
 #include "engine/core/tracked.h"
@@ -154,7 +155,11 @@ class PhysicsWorld : public EngineModule {
   void ScanPairs();
   void DiffPairs();
   void Dispatch();
+  void DispatchPair(Phase phase, const Pair& pair);
   void DispatchEvent(const Event& event);
+  static component_type::Hook HookOf(PairKind kind, Phase phase);
+  // Whether a collider's objects take a contact or trigger call (worked out again when needed).
+  static bool Takes(Collider& collider, component_type::Hook hook);
   void DeliverSide(Phase phase, PairKind kind, Collider& self, Collider& other, const Event& event, bool selfIsA);
   void EndPairsOf(const Collider& collider);
   void DrainPendingExits();
@@ -192,7 +197,7 @@ class PhysicsWorld : public EngineModule {
   int colliderGaps = 0;
   std::vector<Joint*> joints;        // registration order
   std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
-  std::vector<Pair> scanned;         // scratch of the current scan
+  std::vector<Pair> scanned;         // scratch of the current scan; the last step's pairs while dispatching
   std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
   struct PairOrder {
     uint64_t keyA, keyB;
@@ -201,7 +206,6 @@ class PhysicsWorld : public EngineModule {
   };
   std::vector<PairOrder> pairOrder;  // scratch: sort keys of the scan
   std::vector<Pair> sortedScratch;   // scratch: the scan in order
-  std::vector<Event> events;         // scratch of the current dispatch
   std::vector<Event> pendingExits;   // pairs ended by removals, not yet dispatched
   bool dispatching = false;
   bool pairsEnded = false;  // some pair of `touching` is marked ended
