@@ -135,19 +135,29 @@ void PhysicsWorld::ScanPairs() {
   // Each pair is in the list once (the index merged the manifolds that join the same colliders).
   // Sorted by the colliders' creation order through small keys, then moved once.
   // Serials below 2^32 (every run but one that makes billions of colliders) pack into one key.
-  pairOrder.clear();
-  bool packed = true;
-  for (size_t i = 0; i < scanned.size(); ++i) {
-    const Pair& p = scanned[i];
-    packed = packed && (p.keyB >> 32) == 0;  // keyA < keyB
-    pairOrder.push_back(PairOrder{p.keyA, p.keyB, (p.keyA << 32) | (p.keyB & 0xFFFFFFFFu), i});
+  // Most steps find the same pairs in the same manifold order as the step before (a resting pile):
+  // then the order the sort gave last time is the order again (the keys are unique), unsorted.
+  bool sameAsLast = scanned.size() == lastScanKeys.size();
+  for (size_t i = 0; sameAsLast && i < scanned.size(); ++i) {
+    sameAsLast = scanned[i].keyA == lastScanKeys[i].first && scanned[i].keyB == lastScanKeys[i].second;
   }
-  if (packed) {
-    std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) { return x.key < y.key; });
-  } else {
-    std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
-      return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-    });
+  if (!sameAsLast) {
+    pairOrder.clear();
+    bool packed = true;
+    lastScanKeys.clear();
+    for (size_t i = 0; i < scanned.size(); ++i) {
+      const Pair& p = scanned[i];
+      packed = packed && (p.keyB >> 32) == 0;  // keyA < keyB
+      pairOrder.push_back(PairOrder{p.keyA, p.keyB, (p.keyA << 32) | (p.keyB & 0xFFFFFFFFu), i});
+      lastScanKeys.emplace_back(p.keyA, p.keyB);
+    }
+    if (packed) {
+      std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) { return x.key < y.key; });
+    } else {
+      std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
+        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+      });
+    }
   }
   sortedScratch.clear();
   for (const PairOrder& o : pairOrder) sortedScratch.push_back(scanned[o.index]);

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component_type.h"
@@ -204,7 +205,8 @@ class PhysicsWorld : public EngineModule {
     uint64_t key;  // keyA and keyB in one number, when both fit in 32 bits
     size_t index;
   };
-  std::vector<PairOrder> pairOrder;  // scratch: sort keys of the scan
+  std::vector<PairOrder> pairOrder;  // the last sort: keys of the scan in order
+  std::vector<std::pair<uint64_t, uint64_t>> lastScanKeys;  // the keys of the last sorted scan, in scan order
   std::vector<Pair> sortedScratch;   // scratch: the scan in order
   std::vector<Event> pendingExits;   // pairs ended by removals, not yet dispatched
   bool dispatching = false;
