@@ -22,6 +22,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "tests/support/ragdoll_bones.h"
 
 namespace dash {
 namespace {
@@ -75,27 +76,10 @@ GameObject& Make(Scene& scene, const std::string& name, const Vec3& at, Transfor
   return object;
 }
 
-// The runner's ragdoll of 11 bones, its pelvis at `at`: pelvis, spine, head, two arms and two
-// legs of two bones each; ragdoll joints at the spine, head, shoulders and hips, limited hinges at
-// the elbows and knees.
+// The runner's ragdoll of 11 bones (tests/support/ragdoll_bones.h), its pelvis at `at`.
 void BuildRagdoll(Scene& scene, const Vec3& at) {
-  struct Bone {
-    const char* name;
-    int parent;
-    Vec3 at;      // from the pelvis
-    Vec3 anchor;  // local, toward the parent
-    bool hinge;
-  };
-  const Bone bones[] = {
-      {"Pelvis", -1, {0, 0, 0}, {0, 0, 0}, false},   {"Spine", 0, {0, 0.4f, 0}, {0, -0.2f, 0}, false},
-      {"Head", 1, {0, 0.8f, 0}, {0, -0.2f, 0}, false},  {"ArmL", 1, {-0.4f, 0.5f, 0}, {0.2f, 0, 0}, false},
-      {"ForearmL", 3, {-0.8f, 0.5f, 0}, {0.2f, 0, 0}, true}, {"ArmR", 1, {0.4f, 0.5f, 0}, {-0.2f, 0, 0}, false},
-      {"ForearmR", 5, {0.8f, 0.5f, 0}, {-0.2f, 0, 0}, true}, {"ThighL", 0, {-0.2f, -0.4f, 0}, {0, 0.2f, 0}, false},
-      {"ShinL", 7, {-0.2f, -0.8f, 0}, {0, 0.2f, 0}, true},    {"ThighR", 0, {0.2f, -0.4f, 0}, {0, 0.2f, 0}, false},
-      {"ShinR", 9, {0.2f, -0.8f, 0}, {0, 0.2f, 0}, true},
-  };
   std::vector<Rigidbody*> made;
-  for (const Bone& bone : bones) {
+  for (const test::RagdollBone& bone : test::kRagdollBones) {
     GameObject& object = Make(scene, bone.name, at + bone.at);
     auto& capsule = object.AddComponent<CapsuleCollider>();
     capsule.radius = 0.08f;

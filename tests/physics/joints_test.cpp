@@ -5,6 +5,7 @@
 #include "engine/physics/character_joint.h"
 #include "engine/physics/hinge_joint.h"
 #include "tests/physics/physics_fixture.h"
+#include "tests/support/ragdoll_bones.h"
 
 namespace dash::test {
 namespace {
@@ -164,21 +165,6 @@ TEST_F(JointTest, RagdollOfCapsulesFallsAndStaysJoined) {
 // the elbows and knees) dropped from a height: joined in the air, where its island stops
 // iterating once it has converged, and after the landing, where it takes every iteration.
 TEST_F(JointTest, ARagdollFallingThroughTheAirStaysJoinedAndLandsJoined) {
-  struct Bone {
-    const char* name;
-    int parent;
-    Vec3 at;      // from the pelvis
-    Vec3 anchor;  // toward the parent, local
-    bool hinge;
-  };
-  const Bone bones[] = {
-      {"Pelvis", -1, {0, 0, 0}, {0, 0, 0}, false},          {"Spine", 0, {0, 0.4f, 0}, {0, -0.2f, 0}, false},
-      {"Head", 1, {0, 0.8f, 0}, {0, -0.2f, 0}, false},      {"ArmL", 1, {-0.4f, 0.5f, 0}, {0.2f, 0, 0}, false},
-      {"ForearmL", 3, {-0.8f, 0.5f, 0}, {0.2f, 0, 0}, true}, {"ArmR", 1, {0.4f, 0.5f, 0}, {-0.2f, 0, 0}, false},
-      {"ForearmR", 5, {0.8f, 0.5f, 0}, {-0.2f, 0, 0}, true}, {"ThighL", 0, {-0.2f, -0.4f, 0}, {0, 0.2f, 0}, false},
-      {"ShinL", 7, {-0.2f, -0.8f, 0}, {0, 0.2f, 0}, true},   {"ThighR", 0, {0.2f, -0.4f, 0}, {0, 0.2f, 0}, false},
-      {"ShinR", 9, {0.2f, -0.8f, 0}, {0, 0.2f, 0}, true},
-  };
   struct Case {
     float height;  // of the pelvis, metres above the ground
     Vec3 push;     // of the spine, m/s
@@ -190,7 +176,7 @@ TEST_F(JointTest, ARagdollFallingThroughTheAirStaysJoinedAndLandsJoined) {
     StaticBox("Ground");
     std::vector<Rigidbody*> made;
     std::vector<Joint*> joints;
-    for (const Bone& bone : bones) {
+    for (const RagdollBone& bone : kRagdollBones) {
       GameObject& object = Object(bone.name, Vec3(0, c.height, 0) + bone.at);
       object.SetActive(false);
       auto& capsule = object.AddComponent<CapsuleCollider>();
