@@ -22,6 +22,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "tests/support/ragdoll_bones.h"
 
 namespace dash {
 namespace {
@@ -75,6 +76,36 @@ GameObject& Make(Scene& scene, const std::string& name, const Vec3& at, Transfor
   return object;
 }
 
+// The runner's ragdoll of 11 bones (tests/support/ragdoll_bones.h), its pelvis at `at`.
+void BuildRagdoll(Scene& scene, const Vec3& at) {
+  std::vector<Rigidbody*> made;
+  for (const test::RagdollBone& bone : test::kRagdollBones) {
+    GameObject& object = Make(scene, bone.name, at + bone.at);
+    auto& capsule = object.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.08f;
+    capsule.height = 0.4f;
+    capsule.direction = std::abs(bone.anchor.x) > 0 ? CapsuleDirection::X : CapsuleDirection::Y;
+    auto& body = object.AddComponent<Rigidbody>();
+    body.drag = 0.05f;
+    body.angularDrag = 0.85f;
+    if (bone.parent >= 0) {
+      if (bone.hinge) {
+        auto& joint = object.AddComponent<HingeJoint>();
+        joint.connectedBody = made[static_cast<size_t>(bone.parent)];
+        joint.anchor = bone.anchor;
+        joint.useLimits = true;
+        joint.limits = {-90, 0};
+      } else {
+        auto& joint = object.AddComponent<CharacterJoint>();
+        joint.connectedBody = made[static_cast<size_t>(bone.parent)];
+        joint.anchor = bone.anchor;
+        joint.axis = glm::normalize(-bone.anchor);
+      }
+    }
+    made.push_back(&body);
+  }
+}
+
 void BuildLevel(Scene& scene) {
   GameObject& ground = Make(scene, "Ground", Vec3(0, -0.5f, 100));
   ground.AddComponent<BoxCollider>().size = Vec3(30, 1, 240);
@@ -125,48 +156,7 @@ void BuildLevel(Scene& scene) {
     hinge.anchor = Vec3(0, 2, 0);
     driver.rings.push_back(&body);
   }
-  // A ragdoll of 11 bones: pelvis, spine, head, two arms and two legs of two bones each.
-  struct Bone {
-    const char* name;
-    int parent;
-    Vec3 at;
-    Vec3 anchor;  // local, toward the parent
-    bool hinge;
-  };
-  const Bone bones[] = {
-      {"Pelvis", -1, {0, 1.0f, 170}, {0, 0, 0}, false},   {"Spine", 0, {0, 1.4f, 170}, {0, -0.2f, 0}, false},
-      {"Head", 1, {0, 1.8f, 170}, {0, -0.2f, 0}, false},  {"ArmL", 1, {-0.4f, 1.5f, 170}, {0.2f, 0, 0}, false},
-      {"ForearmL", 3, {-0.8f, 1.5f, 170}, {0.2f, 0, 0}, true}, {"ArmR", 1, {0.4f, 1.5f, 170}, {-0.2f, 0, 0}, false},
-      {"ForearmR", 5, {0.8f, 1.5f, 170}, {-0.2f, 0, 0}, true}, {"ThighL", 0, {-0.2f, 0.6f, 170}, {0, 0.2f, 0}, false},
-      {"ShinL", 7, {-0.2f, 0.2f, 170}, {0, 0.2f, 0}, true},    {"ThighR", 0, {0.2f, 0.6f, 170}, {0, 0.2f, 0}, false},
-      {"ShinR", 9, {0.2f, 0.2f, 170}, {0, 0.2f, 0}, true},
-  };
-  std::vector<Rigidbody*> made;
-  for (const Bone& bone : bones) {
-    GameObject& object = Make(scene, bone.name, bone.at + Vec3(0, 1, 0));
-    auto& capsule = object.AddComponent<CapsuleCollider>();
-    capsule.radius = 0.08f;
-    capsule.height = 0.4f;
-    capsule.direction = std::abs(bone.anchor.x) > 0 ? CapsuleDirection::X : CapsuleDirection::Y;
-    auto& body = object.AddComponent<Rigidbody>();
-    body.drag = 0.05f;
-    body.angularDrag = 0.85f;
-    if (bone.parent >= 0) {
-      if (bone.hinge) {
-        auto& joint = object.AddComponent<HingeJoint>();
-        joint.connectedBody = made[static_cast<size_t>(bone.parent)];
-        joint.anchor = bone.anchor;
-        joint.useLimits = true;
-        joint.limits = {-90, 0};
-      } else {
-        auto& joint = object.AddComponent<CharacterJoint>();
-        joint.connectedBody = made[static_cast<size_t>(bone.parent)];
-        joint.anchor = bone.anchor;
-        joint.axis = glm::normalize(-bone.anchor);
-      }
-    }
-    made.push_back(&body);
-  }
+  BuildRagdoll(scene, Vec3(0, 2.0f, 170));
 }
 
 // Enters the level-sized scene in an engine with the physics module.
@@ -211,15 +201,11 @@ void BM_PhysicsFrame(benchmark::State& state) {
 BENCHMARK(BM_PhysicsFrame)->Arg(20000)->Arg(16667)->Unit(benchmark::kMicrosecond);
 
 // The benchmark level of bench/make_level.py in code, at any size: `statics` boxes in rows (a
-// course of 4 columns at 200, wider as it grows), `bodies` crates above them, an 11-bone ragdoll
-// in a chain, 20 trigger gates crossed by a kinematic runner, 100 objects with per-frame work.
-class Ticker : public Component {
+// course of 4 columns at 200, wider as it grows), `bodies` crates above them, the runner's 11-bone
+// ragdoll, 20 trigger gates crossed by a kinematic runner, 100 objects turning 90 degrees a second.
+class Turner : public Component {
  public:
-  float elapsed = 0;
-  void Update() override {
-    elapsed += GetEngine().GetTime().Delta();
-    if (elapsed > 1) elapsed = 0;
-  }
+  void Update() override { GetTransform().Rotate(Vec3(0, 90, 0) * GetEngine().GetTime().Delta()); }
 };
 
 class Shuttle : public Component {
@@ -243,22 +229,7 @@ void BuildScaled(Scene& scene, int statics, int bodies) {
     crate.AddComponent<BoxCollider>().size = Vec3(0.5f);
     crate.AddComponent<Rigidbody>();
   }
-  Rigidbody* previous = nullptr;
-  for (int i = 0; i < 11; ++i) {
-    GameObject& bone = Make(scene, "Bone", Vec3(0, 2.0f + i * 0.3f, 150));
-    auto& capsule = bone.AddComponent<CapsuleCollider>();
-    capsule.radius = 0.1f;
-    capsule.height = 0.5f;
-    auto& body = bone.AddComponent<Rigidbody>();
-    body.drag = 0.05f;
-    body.angularDrag = 0.85f;
-    if (previous) {
-      auto& joint = bone.AddComponent<CharacterJoint>();
-      joint.connectedBody = previous;
-      joint.anchor = Vec3(0, -0.15f, 0);
-    }
-    previous = &body;
-  }
+  BuildRagdoll(scene, Vec3(0, 3.0f, 150));
   for (int i = 0; i < 20; ++i) {
     GameObject& gate = Make(scene, "Gate", Vec3(0, 1, 10.0f + i * 14.0f));
     auto& box = gate.AddComponent<BoxCollider>();
@@ -271,7 +242,7 @@ void BuildScaled(Scene& scene, int statics, int bodies) {
   capsule.radius = 0.3f;
   capsule.height = 1.6f;
   runner.AddComponent<Shuttle>();
-  for (int i = 0; i < 100; ++i) Make(scene, "Ticker", Vec3(0)).AddComponent<Ticker>();
+  for (int i = 0; i < 100; ++i) Make(scene, "Spinner", Vec3(0)).AddComponent<Turner>();
 }
 
 // The steady headless frame (1/60 s) of the scaled level: what moves costs, what stands does not.

@@ -4,21 +4,38 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/data/registry.h"
 
 namespace dash {
 
 Camera* Camera::Main(const Engine& engine) {
-  // The renderer asks every frame: the list's storage is kept between calls.
-  thread_local std::vector<Camera*> cameras;
+  // Asked many times a frame (renderer, ray casts, the built-in player): the answer is kept until
+  // a component anywhere became active or inactive (cameras come, go, are enabled or disabled),
+  // a tag changed, or objects moved between scenes, which is all that the answer depends on.
+  struct Kept {
+    const Engine* engine = nullptr;
+    uint32_t liveChanges = 0, tagChanges = 0, treeMoves = 0;
+    Camera* camera = nullptr;
+  };
+  thread_local Kept kept;
+  if (kept.engine == &engine && kept.liveChanges == Component::LiveChanges() &&
+      kept.tagChanges == GameObject::TagChanges() && kept.treeMoves == Scene::TreeMoves()) {
+    return kept.camera;
+  }
+  thread_local std::vector<Camera*> cameras;  // storage kept between calls
   engine.FindObjectsOfType<Camera>(cameras);
-  Camera* first = nullptr;
+  Camera* found = nullptr;
   for (Camera* camera : cameras) {
     if (!camera->IsActiveAndEnabled()) continue;
-    if (camera->GetGameObject().CompareTag("MainCamera")) return camera;
-    if (!first) first = camera;
+    if (camera->GetGameObject().CompareTag("MainCamera")) {
+      found = camera;
+      break;
+    }
+    if (!found) found = camera;
   }
-  return first;
+  kept = Kept{&engine, Component::LiveChanges(), GameObject::TagChanges(), Scene::TreeMoves(), found};
+  return found;
 }
 
 Ray Camera::ScreenPointToRay(const Vec2& pixel, const Vec2& screenSize) const {

@@ -59,7 +59,9 @@ void Engine::Frame(float realSeconds) {
   }
 
   // 3. Input.
+  samplingInput = true;
   for (auto& m : modules) m->SampleInput(*this);
+  samplingInput = false;
 
   // 4. Before the first frame.
   CallStart();

@@ -49,6 +49,9 @@ class Engine {
   // The screen (or window) in pixels; headless runs use the reference portrait size.
   Vec2 ScreenSize() const { return screenSize; }
   void SetScreenSize(Vec2 size) { screenSize = size; }
+  // True during frame step 3, while input is sampled and its feeders (a script, the built-in
+  // player) run: they read the scene and the interface and change nothing but the input.
+  bool SamplingInput() const { return samplingInput; }
   void Quit() { quitRequested = true; }
   bool QuitRequested() const { return quitRequested; }
 
@@ -180,6 +183,7 @@ class Engine {
   int targetFrameRate = -1;
   Vec2 screenSize{1080, 1920};
   bool quitRequested = false;
+  bool samplingInput = false;
 };
 
 }  // namespace dash

@@ -23,6 +23,7 @@ std::string GameObject::Path() const {
 void GameObject::SetTag(std::string value) {
   tag = std::move(value);
   tagId = interned_name::Of(tag);
+  ++tagChanges;
 }
 
 GameObject::~GameObject() = default;

@@ -26,6 +26,8 @@ class GameObject : public Tracked {
   std::string Path() const;
   const std::string& Tag() const { return tag; }
   void SetTag(std::string value);
+  // Counts SetTag calls on every object: lookups that keep an answer by tag check it.
+  static uint32_t TagChanges() { return tagChanges; }
   bool CompareTag(std::string_view value) const { return tagId == interned_name::Find(value); }
   // Names and tags as interned numbers (interned_name.h): lookups compare these.
   uint32_t NameId() const { return nameId; }
@@ -99,6 +101,7 @@ class GameObject : public Tracked {
   std::string tag = "Untagged";
   uint32_t nameId;
   uint32_t tagId;
+  static inline uint32_t tagChanges = 0;
   int layer = 0;
   bool activeSelf = true;
   bool activeInHierarchy = true;

@@ -109,6 +109,7 @@ static void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
 }
 
 void Scene::MoveTree(GameObject& root, Scene& target) {
+  ++treeMoves;
   std::vector<GameObject*> tree;
   CollectTree(root, tree);
   for (GameObject* object : tree) {

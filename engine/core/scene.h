@@ -32,6 +32,8 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
   // Every component in the order it was added (file order after a load).
   const std::vector<Component*>& ComponentsInOrder() const { return components; }
+  // Counts moves of object trees between scenes (which change the order lookups see), in any scene.
+  static uint32_t TreeMoves() { return treeMoves; }
 
   // Lookups skip inactive objects and objects being destroyed unless asked otherwise.
   GameObject* FindByName(std::string_view name) const;
@@ -56,6 +58,7 @@ class Scene {
   }
 
  private:
+  static inline uint32_t treeMoves = 0;
   friend class Engine;
   friend class GameObject;
   friend class Component;

@@ -11,12 +11,44 @@ Transform::~Transform() {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
-  for (Transform* child : children) child->parent = nullptr;
+  for (Transform* child : children) {
+    child->parent = nullptr;
+    child->MarkWorldStale();
+  }
 }
 
 void Transform::MarkChanged() {
   changed = true;
+  matrixStale = inverseStale = poseStale = true;
   for (Transform* child : children) child->MarkChanged();
+}
+
+void Transform::MarkWorldStale() {
+  matrixStale = inverseStale = poseStale = true;
+  for (Transform* child : children) child->MarkWorldStale();
+}
+
+// The same expressions as walking the parent chain at every call, with the parent's values kept.
+void Transform::RefreshMatrix() const {
+  const Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                     glm::scale(Mat4(1), localScale);
+  world = parent ? parent->World() * local : local;
+  matrixStale = false;
+}
+
+void Transform::RefreshPose() const {
+  worldPosition = Vec3(parent->World() * Vec4(localPosition, 1));
+  worldRotation = parent->Rotation() * localRotation;
+  worldScale = parent->LossyScale() * localScale;
+  poseStale = false;
+}
+
+const Mat4& Transform::InverseWorld() const {
+  if (inverseStale) {
+    inverseWorld = glm::inverse(World());
+    inverseStale = false;
+  }
+  return inverseWorld;
 }
 
 void Transform::SetLocalPosition(const Vec3& value) {
@@ -34,30 +66,10 @@ void Transform::SetLocalScale(const Vec3& value) {
   MarkChanged();
 }
 
-Mat4 Transform::LocalToWorld() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-               glm::scale(Mat4(1), localScale);
-  return parent ? parent->LocalToWorld() * local : local;
-}
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(World() * Vec4(local, 1)); }
 
-Vec3 Transform::Position() const {
-  return parent ? parent->TransformPoint(localPosition) : localPosition;
-}
-
-Quat Transform::Rotation() const {
-  return parent ? parent->Rotation() * localRotation : localRotation;
-}
-
-Vec3 Transform::LossyScale() const {
-  return parent ? parent->LossyScale() * localScale : localScale;
-}
-
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(LocalToWorld() * Vec4(local, 1));
-}
-
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(WorldToLocal() * Vec4(world, 1));
+Vec3 Transform::InverseTransformPoint(const Vec3& point) const {
+  return Vec3(InverseWorld() * Vec4(point, 1));
 }
 
 void Transform::SetPosition(const Vec3& world) {

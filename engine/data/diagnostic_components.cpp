@@ -12,11 +12,23 @@
 
 namespace dash {
 
-// Turns its object about a local axis.
+// Turns its object about a local axis. The turn of a frame is made into a quaternion once and
+// kept while the speed and the frame time stay the same (headless: every frame).
 class Spinner : public Component {
  public:
   Vec3 degreesPerSecond{0, 90, 0};
-  void Update() override { GetTransform().Rotate(degreesPerSecond * GetEngine().GetTime().Delta()); }
+  void Update() override {
+    const Vec3 degrees = degreesPerSecond * GetEngine().GetTime().Delta();
+    if (degrees != turnDegrees) {
+      turnDegrees = degrees;
+      turn = QuatFromEuler(degrees);
+    }
+    GetTransform().Rotate(turn);
+  }
+
+ private:
+  Vec3 turnDegrees{0};
+  Quat turn{1, 0, 0, 0};
 };
 
 REGISTER_COMPONENT(Spinner) { type.Field("degreesPerSecond", &Spinner::degreesPerSecond); }

@@ -135,19 +135,29 @@ void PhysicsWorld::ScanPairs() {
   // Each pair is in the list once (the index merged the manifolds that join the same colliders).
   // Sorted by the colliders' creation order through small keys, then moved once.
   // Serials below 2^32 (every run but one that makes billions of colliders) pack into one key.
-  pairOrder.clear();
-  bool packed = true;
-  for (size_t i = 0; i < scanned.size(); ++i) {
-    const Pair& p = scanned[i];
-    packed = packed && (p.keyB >> 32) == 0;  // keyA < keyB
-    pairOrder.push_back(PairOrder{p.keyA, p.keyB, (p.keyA << 32) | (p.keyB & 0xFFFFFFFFu), i});
+  // Most steps find the same pairs in the same manifold order as the step before (a resting pile):
+  // then the order the sort gave last time is the order again (the keys are unique), unsorted.
+  bool sameAsLast = scanned.size() == lastScanKeys.size();
+  for (size_t i = 0; sameAsLast && i < scanned.size(); ++i) {
+    sameAsLast = scanned[i].keyA == lastScanKeys[i].first && scanned[i].keyB == lastScanKeys[i].second;
   }
-  if (packed) {
-    std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) { return x.key < y.key; });
-  } else {
-    std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
-      return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-    });
+  if (!sameAsLast) {
+    pairOrder.clear();
+    bool packed = true;
+    lastScanKeys.clear();
+    for (size_t i = 0; i < scanned.size(); ++i) {
+      const Pair& p = scanned[i];
+      packed = packed && (p.keyB >> 32) == 0;  // keyA < keyB
+      pairOrder.push_back(PairOrder{p.keyA, p.keyB, (p.keyA << 32) | (p.keyB & 0xFFFFFFFFu), i});
+      lastScanKeys.emplace_back(p.keyA, p.keyB);
+    }
+    if (packed) {
+      std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) { return x.key < y.key; });
+    } else {
+      std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
+        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+      });
+    }
   }
   sortedScratch.clear();
   for (const PairOrder& o : pairOrder) sortedScratch.push_back(scanned[o.index]);
@@ -155,44 +165,44 @@ void PhysicsWorld::ScanPairs() {
 }
 
 void PhysicsWorld::DiffPairs() {
-  events.clear();
-  auto add = [this](Phase phase, const Pair& pair) {
-    events.emplace_back();
-    Event& e = events.back();
-    e.phase = phase;
-    e.kind = pair.kind;
-    e.a = pair.a;
-    e.b = pair.b;
-    // Entries and stays read their contacts from this step's pair: the lists are swapped below,
-    // which keeps it where it is.
-    e.pair = phase == Phase::Exit ? nullptr : &pair;
-  };
+  // This step's pairs become the touching ones; the last step's stay in `scanned` until the
+  // dispatch has compared the two.
+  touching.swap(scanned);
+}
+
+void PhysicsWorld::Dispatch() {
+  // The calls come in the order of the merged lists (new: enter, kept: stay, gone: exit). Both
+  // stay put while handlers run: a pair that a handler ends is marked and dropped afterwards.
+  dispatching = true;
+  const std::vector<Pair>& before = scanned;
   size_t i = 0, j = 0;
-  while (i < touching.size() || j < scanned.size()) {
-    if (j == scanned.size() || (i < touching.size() && touching[i] < scanned[j])) {
-      add(Phase::Exit, touching[i++]);
-    } else if (i == touching.size() || scanned[j] < touching[i]) {
-      add(Phase::Enter, scanned[j++]);
+  while (i < before.size() || j < touching.size()) {
+    if (j == touching.size() || (i < before.size() && before[i] < touching[j])) {
+      DispatchPair(Phase::Exit, before[i++]);
+    } else if (i == before.size() || touching[j] < before[i]) {
+      DispatchPair(Phase::Enter, touching[j++]);
     } else {
-      if (touching[i].kind == scanned[j].kind) {
-        add(Phase::Stay, scanned[j]);
+      if (before[i].kind == touching[j].kind) {
+        DispatchPair(Phase::Stay, touching[j]);
       } else {  // a trigger became solid or the other way round: a new pair
-        add(Phase::Exit, touching[i]);
-        add(Phase::Enter, scanned[j]);
+        DispatchPair(Phase::Exit, before[i]);
+        DispatchPair(Phase::Enter, touching[j]);
       }
       ++i;
       ++j;
     }
   }
-  touching.swap(scanned);
-}
-
-void PhysicsWorld::Dispatch() {
-  dispatching = true;
-  for (size_t i = 0; i < events.size(); ++i) DispatchEvent(events[i]);
   dispatching = false;
   DropEndedPairs();
   DrainPendingExits();
+}
+
+void PhysicsWorld::DispatchPair(Phase phase, const Pair& pair) {
+  // Most pairs have no side that takes the call (a pile of crates on the course): nothing to make.
+  const component_type::Hook hook = HookOf(pair.kind, phase);
+  if (!Takes(*pair.a, hook) && !Takes(*pair.b, hook)) return;
+  // Entries and stays read their contacts from this step's pair, which stays where it is.
+  DispatchEvent(Event{phase, pair.kind, pair.a, pair.b, phase == Phase::Exit ? nullptr : &pair});
 }
 
 void PhysicsWorld::DropEndedPairs() {
@@ -264,24 +274,21 @@ bool AnyTakes(const GameObject* object, component_type::Hook hook) {
   return false;
 }
 
-component_type::Hook HookOf(bool trigger, int phase) {
-  using component_type::Hook;
-  return static_cast<Hook>((trigger ? component_type::kTriggerEnter : component_type::kCollisionEnter) + phase);
-}
-
 }  // namespace
 
-void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Collider& other, const Event& e,
-                               bool selfIsA) {
-  GameObject& own = self.GetGameObject();
-  GameObject* bodyObject = self.body ? &self.body->GetGameObject() : nullptr;
-  if (bodyObject == &own) bodyObject = nullptr;
+component_type::Hook PhysicsWorld::HookOf(PairKind kind, Phase phase) {
+  const int first = kind == PairKind::Trigger ? component_type::kTriggerEnter : component_type::kCollisionEnter;
+  return static_cast<component_type::Hook>(first + static_cast<int>(phase));
+}
 
-  const component_type::Hook hook = HookOf(kind == PairKind::Trigger, static_cast<int>(phase));
+bool PhysicsWorld::Takes(Collider& self, component_type::Hook hook) {
   // Most colliders take no calls at all; what they take is worked out again only when some
   // component came or went, a class was found to leave a hook to the base, or the body changed.
   if (self.takesLiveChanges != Component::LiveChanges() || self.takesHookMarks != component_type::HookMarks() ||
       self.takesBody != self.body) {
+    GameObject& own = self.GetGameObject();
+    GameObject* bodyObject = self.body ? &self.body->GetGameObject() : nullptr;
+    if (bodyObject == &own) bodyObject = nullptr;
     self.takesHooks = 0;
     for (int h = component_type::kTriggerEnter; h <= component_type::kCollisionExit; ++h) {
       const auto each = static_cast<component_type::Hook>(h);
@@ -293,7 +300,16 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
     self.takesHookMarks = component_type::HookMarks();
     self.takesBody = self.body;
   }
-  if (!(self.takesHooks & (1u << (hook - component_type::kTriggerEnter)))) return;
+  return self.takesHooks & (1u << (hook - component_type::kTriggerEnter));
+}
+
+void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Collider& other, const Event& e,
+                               bool selfIsA) {
+  const component_type::Hook hook = HookOf(kind, phase);
+  if (!Takes(self, hook)) return;
+  GameObject& own = self.GetGameObject();
+  GameObject* bodyObject = self.body ? &self.body->GetGameObject() : nullptr;
+  if (bodyObject == &own) bodyObject = nullptr;
 
   if (kind == PairKind::Trigger) {
     auto call = [&](Component& c) {

@@ -117,12 +117,18 @@ class CappedWorld : public btDiscreteDynamicsWorld {
 
 constexpr int kJointedSolverIterations = 20;
 constexpr int kLooseSolverIterations = 10;
+// Iterating stops once no row changed by more than about 3 mm/s (Bullet's least-squares residual
+// of the iteration), or 0.3 mm/s in a jointed island.
 constexpr float kLooseResidual = 1e-5f;
+constexpr float kJointedResidual = 1e-7f;
 
-// Bodies that touch are solved together, as islands (a few small islands in one batch). A batch
-// held together by joints gets 20 iterations: a ragdoll's chain stays joined when it lands and
-// its limbs come to rest on the ground. Loose bodies (crates, props, piles of them) settle as
-// well with 10, which halves the cost of a pile that is still awake.
+// Bodies that touch are solved together, island by island. An island held together by joints gets
+// 20 iterations: a ragdoll's chain stays joined when it lands and its limbs come to rest on the
+// ground. Loose bodies (crates, props, piles of them) settle as well with 10, which halves the
+// cost of a pile that is still awake. Both stop early once they have converged, except a jointed
+// island that touches something: a ragdoll on the ground needs every iteration to come to rest
+// (stopped early there, fewer lay still), while one in the air (falling, a ring hanging from its
+// hinge) converges in a few.
 class IslandSolver : public btSequentialImpulseConstraintSolver {
  public:
   btScalar solveGroup(btCollisionObject** objects, int objectCount, btPersistentManifold** manifolds, int manifoldCount,
@@ -130,7 +136,13 @@ class IslandSolver : public btSequentialImpulseConstraintSolver {
                       btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
     btContactSolverInfo own = info;
     own.m_numIterations = constraintCount > 0 ? kJointedSolverIterations : kLooseSolverIterations;
-    if (constraintCount == 0) own.m_leastSquaresResidualThreshold = kLooseResidual;
+    bool touches = false;
+    for (int i = 0; i < manifoldCount && !touches; ++i) touches = manifolds[i]->getNumContacts() > 0;
+    if (constraintCount == 0) {
+      own.m_leastSquaresResidualThreshold = kLooseResidual;
+    } else if (!touches) {
+      own.m_leastSquaresResidualThreshold = kJointedResidual;
+    }
     return btSequentialImpulseConstraintSolver::solveGroup(objects, objectCount, manifolds, manifoldCount, constraints,
                                                            constraintCount, own, debugDrawer, dispatcher);
   }
@@ -166,7 +178,7 @@ PhysicsWorld::PhysicsWorld() {
   scanned.reserve(256);
   sortedScratch.reserve(256);
   pairOrder.reserve(256);
-  events.reserve(256);
+  lastScanKeys.reserve(256);
   pendingExits.reserve(32);
 }
 

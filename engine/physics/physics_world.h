@@ -20,8 +20,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/core/math.h"
 #include "engine/core/module.h"
 #include "engine/core/tracked.h"
@@ -154,7 +156,11 @@ class PhysicsWorld : public EngineModule {
   void ScanPairs();
   void DiffPairs();
   void Dispatch();
+  void DispatchPair(Phase phase, const Pair& pair);
   void DispatchEvent(const Event& event);
+  static component_type::Hook HookOf(PairKind kind, Phase phase);
+  // Whether a collider's objects take a contact or trigger call (worked out again when needed).
+  static bool Takes(Collider& collider, component_type::Hook hook);
   void DeliverSide(Phase phase, PairKind kind, Collider& self, Collider& other, const Event& event, bool selfIsA);
   void EndPairsOf(const Collider& collider);
   void DrainPendingExits();
@@ -192,16 +198,16 @@ class PhysicsWorld : public EngineModule {
   int colliderGaps = 0;
   std::vector<Joint*> joints;        // registration order
   std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
-  std::vector<Pair> scanned;         // scratch of the current scan
+  std::vector<Pair> scanned;         // scratch of the current scan; the last step's pairs while dispatching
   std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
   struct PairOrder {
     uint64_t keyA, keyB;
     uint64_t key;  // keyA and keyB in one number, when both fit in 32 bits
     size_t index;
   };
-  std::vector<PairOrder> pairOrder;  // scratch: sort keys of the scan
+  std::vector<PairOrder> pairOrder;  // the last sort: keys of the scan in order
+  std::vector<std::pair<uint64_t, uint64_t>> lastScanKeys;  // the keys of the last sorted scan, in scan order
   std::vector<Pair> sortedScratch;   // scratch: the scan in order
-  std::vector<Event> events;         // scratch of the current dispatch
   std::vector<Event> pendingExits;   // pairs ended by removals, not yet dispatched
   bool dispatching = false;
   bool pairsEnded = false;  // some pair of `touching` is marked ended

@@ -36,6 +36,7 @@ void UiSystem::FindCanvases() {
 }
 
 void UiSystem::Layout() {
+  laidOutForInput = -1;
   nodes.clear();
   canvases.clear();
   // The live canvases are found again only when one was enabled or disabled or the scenes changed,
@@ -139,7 +140,19 @@ bool UiSystem::IsPointerOverElement() const {
 }
 
 GameObject* UiSystem::FindElement(std::string_view name) {
-  Layout();
+  // While input is sampled only its feeders run, and they change nothing that is laid out: one
+  // layout serves all their lookups of the frame (the built-in player makes dozens), as long as
+  // no component became active or inactive and no tree moved between scenes meanwhile.
+  const bool kept = engine.SamplingInput() && laidOutForInput == engine.GetTime().frameCount &&
+                    laidOutLiveChanges == Component::LiveChanges() && laidOutTreeMoves == Scene::TreeMoves();
+  if (!kept) {
+    Layout();
+    if (engine.SamplingInput()) {
+      laidOutForInput = engine.GetTime().frameCount;
+      laidOutLiveChanges = Component::LiveChanges();
+      laidOutTreeMoves = Scene::TreeMoves();
+    }
+  }
   for (size_t i = nodes.size(); i-- > 0;) {
     GameObject* object = nodes[i].object.Get();
     if (object && object->ActiveInHierarchy() && object->Name() == name) return object;

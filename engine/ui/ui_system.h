@@ -62,7 +62,8 @@ class UiSystem : public EngineModule, public ElementLocator {
   bool IsPointerOverElement(int fingerId) const;
   bool IsPointerOverElement() const;
 
-  // The active interface element called `name` (laid out now; the topmost of several), or null.
+  // The active interface element called `name` (laid out now, or earlier in the same input
+  // sampling of the frame; the topmost of several), or null.
   GameObject* FindElement(std::string_view name);
   bool LocateElement(std::string_view name, Vec2& centre) override;
 
@@ -103,6 +104,9 @@ class UiSystem : public EngineModule, public ElementLocator {
   bool canvasesDirty = true;
   std::vector<Canvas*> canvases;    // this layout's roots, in draw order
   std::vector<Press> presses;
+  // The frame whose input sampling the last layout was made in (-1: made elsewhere since).
+  int64_t laidOutForInput = -1;
+  uint32_t laidOutLiveChanges = 0, laidOutTreeMoves = 0;
 };
 
 }  // namespace dash

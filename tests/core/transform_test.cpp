@@ -1,6 +1,8 @@
 // Transforms: the Euler convention (Z, then X, then Y; read back in [0, 360)), world and local pose
-// through parents, and re-parenting.
+// through parents, re-parenting, and the kept world pose following every change above it.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/core/engine.h"
 #include "tests/support/test_world.h"
@@ -95,6 +97,80 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivates) {
   EXPECT_EQ(engine.FindByName("Thing"), nullptr);
   thing.GetTransform().SetParent(nullptr);
   EXPECT_TRUE(thing.ActiveInHierarchy());
+}
+
+// The world pose as the parent chain gives it, worked out from the local poses at every call.
+Mat4 ChainMatrix(const Transform& t) {
+  const Mat4 local = glm::translate(Mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                     glm::scale(Mat4(1), t.LocalScale());
+  return t.Parent() ? ChainMatrix(*t.Parent()) * local : local;
+}
+Quat ChainRotation(const Transform& t) { return t.Parent() ? ChainRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation(); }
+Vec3 ChainScale(const Transform& t) { return t.Parent() ? ChainScale(*t.Parent()) * t.LocalScale() : t.LocalScale(); }
+Vec3 ChainPosition(const Transform& t) {
+  return t.Parent() ? Vec3(ChainMatrix(*t.Parent()) * Vec4(t.LocalPosition(), 1)) : t.LocalPosition();
+}
+
+TEST_F(TransformTest, TheKeptWorldPoseFollowsEveryChangeAboveIt) {
+  // A tree of four: Root > Arm > Hand, and Other beside Arm. Every world pose is read (and so
+  // kept) before the change; afterwards each must be the one the parent chain gives, exactly.
+  struct Case {
+    const char* what;
+    std::function<void(Transform& root, Transform& arm, Transform& hand, Transform& other)> change;
+  };
+  const Case cases[] = {
+      {"the root moves", [](Transform& root, Transform&, Transform&, Transform&) { root.SetLocalPosition({3, -1, 2}); }},
+      {"the root turns", [](Transform& root, Transform&, Transform&, Transform&) { root.SetRotation(QuatFromEuler({0, 30, 10})); }},
+      {"the root grows", [](Transform& root, Transform&, Transform&, Transform&) { root.SetLocalScale({2, 1, 0.5f}); }},
+      {"the arm moves in the world", [](Transform&, Transform& arm, Transform&, Transform&) { arm.SetPosition({-4, 0, 7}); }},
+      {"the arm turns about itself", [](Transform&, Transform& arm, Transform&, Transform&) { arm.Rotate({0, 0, 45}); }},
+      {"the arm looks at a point", [](Transform&, Transform& arm, Transform&, Transform&) { arm.LookAt({1, 5, 9}); }},
+      {"the hand moves to the other, keeping its world pose",
+       [](Transform&, Transform&, Transform& hand, Transform& other) { hand.SetParent(&other); }},
+      {"the hand moves to the other, keeping its local pose",
+       [](Transform&, Transform&, Transform& hand, Transform& other) { hand.SetParent(&other, false); }},
+      {"the arm leaves the root, and then the root moves",
+       [](Transform& root, Transform& arm, Transform&, Transform&) {
+         arm.SetParent(nullptr, false);
+         root.SetLocalPosition({0, 9, 0});
+       }},
+      {"the root joins the other's old place: the other becomes its parent",
+       [](Transform& root, Transform&, Transform&, Transform& other) {
+         other.SetParent(nullptr);
+         root.SetParent(&other, false);
+         other.SetLocalEulerAngles({90, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene& scene = EnterEmpty();
+    Transform& root = scene.CreateObject("Root").GetTransform();
+    Transform& arm = scene.CreateObject("Arm", &root).GetTransform();
+    Transform& hand = scene.CreateObject("Hand", &arm).GetTransform();
+    Transform& other = scene.CreateObject("Other", &root).GetTransform();
+    root.SetLocalPosition({1, 2, 3});
+    root.SetLocalEulerAngles({0, 90, 0});
+    root.SetLocalScale({1.5f, 1.5f, 1.5f});
+    arm.SetLocalPosition({0, 1, 2});
+    arm.SetLocalEulerAngles({20, 0, 0});
+    hand.SetLocalPosition({0.5f, 0, 0});
+    other.SetLocalPosition({-2, 0, 0});
+    other.SetLocalScale({1, 3, 1});
+    const Transform* all[] = {&root, &arm, &hand, &other};
+    for (const Transform* t : all) {
+      (void)t->Position();
+      (void)t->WorldToLocal();
+    }
+    c.change(root, arm, hand, other);
+    for (const Transform* t : all) {
+      SCOPED_TRACE(t->GetGameObject().Name());
+      EXPECT_TRUE(t->LocalToWorld() == ChainMatrix(*t));
+      EXPECT_TRUE(t->WorldToLocal() == glm::inverse(ChainMatrix(*t)));
+      EXPECT_TRUE(t->Position() == ChainPosition(*t));
+      EXPECT_TRUE(t->Rotation() == ChainRotation(*t));
+      EXPECT_TRUE(t->LossyScale() == ChainScale(*t));
+    }
+  }
 }
 
 }  // namespace

@@ -193,6 +193,36 @@ TEST_F(LevelDataTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheCopy) {
   EXPECT_TRUE(original.GetTransform().GetChild(0)->GetGameObject().ActiveSelf());
 }
 
+TEST_F(LevelDataTest, ASpinnerTurnsItsObjectByItsSpeedEveryFrame) {
+  // Each frame turns the object by degreesPerSecond x the frame time about its own axes, as
+  // Transform::Rotate with those Euler angles would, also after the speed or the frame time changed.
+  Write("build.json", R"({"scenes": ["s.json"]})");
+  Write("s.json", R"({"objects": [{"name": "Wheel", "rotation": [0, 0, 30],
+      "components": [{"type": "Spinner", "degreesPerSecond": [0, 90, 0]}]}]})");
+  std::string error;
+  ASSERT_TRUE(Load(error)) << error;
+  Transform& wheel = engine.FindByName("Wheel")->GetTransform();
+  Transform expected(wheel.GetGameObject());
+  expected.SetLocalRotation(wheel.LocalRotation());
+  const struct {
+    float frame;  // seconds
+    Vec3 speed;   // degrees per second, set before the frame
+  } frames[] = {{1.0f / 60, {0, 90, 0}}, {1.0f / 60, {0, 90, 0}}, {1.0f / 30, {0, 90, 0}},
+                {1.0f / 60, {45, 0, -10}}, {1.0f / 60, {45, 0, -10}}, {0.1f, {0, 0, 0}}};
+  Component* spinner = wheel.GetGameObject().Components().front().get();
+  Vec3* speed = nullptr;
+  for (const FieldInfo& field : Registry::TypeOf(*spinner)->fields) {
+    if (field.name == "degreesPerSecond") speed = const_cast<Vec3*>(static_cast<const Vec3*>(field.address(spinner)));
+  }
+  ASSERT_NE(speed, nullptr);
+  for (const auto& f : frames) {
+    *speed = f.speed;
+    Step(1, f.frame);
+    expected.Rotate(f.speed * engine.GetTime().Delta());
+    EXPECT_EQ(wheel.LocalRotation(), expected.LocalRotation());
+  }
+}
+
 TEST_F(LevelDataTest, InstantiatesAPrefabIntoTheRunningScene) {
   Write("build.json", R"({"scenes": ["s.json"]})");
   Write("s.json", R"({"objects": [{"name": "Holder"}]})");

@@ -163,6 +163,31 @@ TEST_F(PhysicsTest, ContactWithTheGroundEntersOnceStaysAndExitsWhenLifted) {
   EXPECT_EQ(boxLog.lastCollision.contactCount, 0);
 }
 
+TEST_F(PhysicsTest, AListenerThatComesDuringAContactGetsItsStaysAndItsExitWithoutAnEntry) {
+  // A box lands on the ground while nothing on either side takes contact calls; a recorder
+  // enabled on it afterwards hears the contact go on (stays) and end (exit), not begin. The same
+  // for a recorder that goes and comes back during the contact.
+  StaticBox("Ground");
+  Rigidbody& box = BoxBody("Box", Vec3(0, 1.5f, 0));
+  auto& log = box.GetGameObject().AddComponent<ContactRecorder>();
+  log.SetEnabled(false);
+  Steps(100);
+  log.SetEnabled(true);
+  Steps(10);
+  EXPECT_EQ(log.collisionEnter, 0);
+  EXPECT_EQ(log.collisionStay, 10);
+  log.SetEnabled(false);
+  Steps(5);
+  log.SetEnabled(true);
+  Steps(5);
+  EXPECT_EQ(log.collisionEnter, 0);
+  EXPECT_EQ(log.collisionStay, 15);
+  ASSERT_GT(log.lastCollision.contactCount, 0) << "a stay carries its contact points";
+  box.SetPosition(Vec3(0, 5, 0));
+  Steps(2);
+  EXPECT_EQ(log.calls, std::vector<std::string>{"CollisionExit Ground"});
+}
+
 TEST_F(PhysicsTest, ContactReportsTheRelativeVelocityOfTheImpact) {
   StaticBox("Ground");
   Rigidbody& box = BoxBody("Box", Vec3(0, 0.6f, 0));

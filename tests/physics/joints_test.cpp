@@ -5,6 +5,7 @@
 #include "engine/physics/character_joint.h"
 #include "engine/physics/hinge_joint.h"
 #include "tests/physics/physics_fixture.h"
+#include "tests/support/ragdoll_bones.h"
 
 namespace dash::test {
 namespace {
@@ -158,6 +159,69 @@ TEST_F(JointTest, RagdollOfCapsulesFallsAndStaysJoined) {
   EXPECT_LT(lastGap, 0.02f) << "at rest";
   EXPECT_LT(bones.back()->GetTransform().Position().y, 1.5f) << "it fell";
   for (Rigidbody* bone : bones) EXPECT_GT(bone->GetTransform().Position().y, 0) << "not through the ground";
+}
+
+// The runner's ragdoll (ragdoll joints at the spine, head, shoulders and hips, limited hinges at
+// the elbows and knees) dropped from a height: joined in the air, where its island stops
+// iterating once it has converged, and after the landing, where it takes every iteration.
+TEST_F(JointTest, ARagdollFallingThroughTheAirStaysJoinedAndLandsJoined) {
+  struct Case {
+    float height;  // of the pelvis, metres above the ground
+    Vec3 push;     // of the spine, m/s
+  };
+  const Case cases[] = {{2, Vec3(1, 0, 0.5f)}, {4, Vec3(0, 0, 0)}, {8, Vec3(0.5f, 2, -4)}, {8, Vec3(-3, 0, 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    EnterEmpty();
+    StaticBox("Ground");
+    std::vector<Rigidbody*> made;
+    std::vector<Joint*> joints;
+    for (const RagdollBone& bone : kRagdollBones) {
+      GameObject& object = Object(bone.name, Vec3(0, c.height, 0) + bone.at);
+      object.SetActive(false);
+      auto& capsule = object.AddComponent<CapsuleCollider>();
+      capsule.radius = 0.08f;
+      capsule.height = 0.4f;
+      capsule.direction = bone.anchor.x != 0 ? CapsuleDirection::X : CapsuleDirection::Y;
+      auto& body = object.AddComponent<Rigidbody>();
+      body.drag = 0.05f;
+      body.angularDrag = 0.85f;
+      if (bone.hinge) {
+        auto& hinge = object.AddComponent<HingeJoint>();
+        hinge.useLimits = true;
+        hinge.limits = {-90, 0};
+        joints.push_back(&hinge);
+      } else if (bone.parent >= 0) {
+        auto& joint = object.AddComponent<CharacterJoint>();
+        joint.axis = glm::normalize(-bone.anchor);
+        joints.push_back(&joint);
+      }
+      if (bone.parent >= 0) {
+        joints.back()->connectedBody = made[static_cast<size_t>(bone.parent)];
+        joints.back()->anchor = bone.anchor;
+      }
+      object.SetActive(true);
+      made.push_back(&body);
+    }
+    Steps(1);
+    made[1]->AddForce(c.push, ForceMode::VelocityChange);
+    float inTheAir = 0, atRest = 0;
+    for (int i = 0; i < 300; ++i) {
+      Steps(1);
+      float lowest = c.height, gap = 0;
+      for (Rigidbody* body : made) lowest = std::min(lowest, body->WorldCenterOfMass().y);
+      for (Joint* joint : joints) {
+        ASSERT_TRUE(joint->IsJoined());
+        gap = std::max(gap, glm::distance(joint->WorldAnchor(), joint->ConnectedWorldAnchor()));
+      }
+      if (i >= 10 && lowest > 0.3f) inTheAir = std::max(inTheAir, gap);  // once the push has spread
+      atRest = gap;
+    }
+    // A hard push sets it spinning against its limits, which strain by up to a centimetre.
+    EXPECT_LT(inTheAir, 0.015f) << "joined while it falls";
+    EXPECT_LT(atRest, 0.02f) << "joined where it lies";
+    for (Rigidbody* body : made) EXPECT_GT(body->WorldCenterOfMass().y, 0) << "not through the ground";
+  }
 }
 
 TEST_F(JointTest, JointWaitsForItsConnectedBodyAndLetsGoWhenItLeaves) {

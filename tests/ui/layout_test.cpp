@@ -197,5 +197,56 @@ TEST_F(UiWorld, ScaledTextScalesItsFontWithItsRect) {
   }
 }
 
+// An input feeder that looks elements up as the built-in player does, several times a frame.
+class Looker : public InputFeeder {
+ public:
+  explicit Looker(UiSystem& ui) : ui(ui) {}
+  std::function<void()> between;  // runs between its two lookups, inside the input sampling
+  std::vector<Vec2> seen;         // the element's centre at each lookup (-1, -1: not found)
+  void Feed(Input&, const Engine&) override {
+    for (int i = 0; i < 2; ++i) {
+      Vec2 centre(-1);
+      if (!ui.LocateElement("Mark", centre)) centre = Vec2(-1);
+      seen.push_back(centre);
+      if (i == 0 && between) between();
+    }
+  }
+
+ private:
+  UiSystem& ui;
+};
+
+TEST_F(UiWorld, LookupsDuringInputSamplingSeeTheInterfaceOfThatMoment) {
+  // One layout serves the lookups of one input sampling, but not past a frame, a change of what
+  // is active, or a lookup outside the sampling.
+  BuildCanvas();
+  GameObject& mark = Element("Mark", {540, 960}, {80, 80});
+  Looker& looker = static_cast<Looker&>(input->AddFeeder(std::make_unique<Looker>(*ui)));
+  Step();
+  EXPECT_EQ(looker.seen, (std::vector<Vec2>{{540, 960}, {540, 960}}));
+
+  // Moved during the frame (here: between frames): the next sampling lays out again.
+  mark.GetTransform().SetPosition(Vec3(700, 800, 0));
+  Step();
+  EXPECT_EQ(looker.seen.back(), Vec2(700, 800));
+
+  // A change of what is active between two lookups of one sampling is seen by the second.
+  looker.seen.clear();
+  looker.between = [&] { mark.SetActive(false); };
+  Step();
+  EXPECT_EQ(looker.seen, (std::vector<Vec2>{{700, 800}, {-1, -1}}));
+
+  // Outside the sampling every lookup lays out.
+  looker.between = nullptr;
+  mark.SetActive(true);
+  mark.GetTransform().SetPosition(Vec3(100, 200, 0));
+  Vec2 centre;
+  ASSERT_TRUE(ui->LocateElement("Mark", centre));
+  EXPECT_EQ(centre, Vec2(100, 200));
+  mark.GetTransform().SetPosition(Vec3(300, 400, 0));
+  ASSERT_TRUE(ui->LocateElement("Mark", centre));
+  EXPECT_EQ(centre, Vec2(300, 400));
+}
+
 }  // namespace
 }  // namespace dash::test
