@@ -18,7 +18,9 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int kFormat = 1;
+// Format 2: a press and its release queued for one frame both apply in that frame. Format 1 runs
+// applied the release a frame later, so their input cannot be replayed exactly any more.
+constexpr int kFormat = 2;
 // A recording is read whole before the run: this bounds what a bad file can take.
 constexpr size_t kMaxRecordingBytes = 128u << 20;  // a day of play is about 100 MiB
 // The most events one frame may replay (a real frame has a handful).
@@ -58,6 +60,10 @@ std::string EventFromJson(const json& v, InputEvent& e) {
 
 std::string ReadStart(const json& v, Recording& out) {
   if (!v.is_object() || !v.contains("replay")) return "the first line is not the start of a recording";
+  if (v["replay"] == 1) {
+    return "a recording of format 1, from a build that applied a press and its release in one frame on two "
+           "frames; this game reads format " + std::to_string(kFormat) + " and cannot play it back exactly: record the run again";
+  }
   if (v["replay"] != kFormat) return "a recording of format " + Bounded(v["replay"].dump()) + " (this game reads " + std::to_string(kFormat) + ")";
   for (auto it = v.begin(); it != v.end(); ++it) {
     const std::string& key = it.key();

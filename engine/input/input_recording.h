@@ -1,7 +1,7 @@
 // Recorded runs (`--record FILE`, `--replay FILE`): everything a run needs to be played again
 // exactly, so that a player's bug report is a file that reproduces it. The file is JSON lines:
 //
-//   {"replay": 1, "seed": 42, "levels": "fnv1a64:…", "scene": 3, "screen": [540, 960],
+//   {"replay": 2, "seed": 42, "levels": "fnv1a64:…", "scene": 3, "screen": [540, 960],
 //    "settings": {"lastLevel": 3}}                    the run's start
 //   [0.016666668, [[0, 1, 0, 270.5, 480, -1], …]]     one line per frame: its time step (seconds)
 //                                                     and the input events queued for it
