@@ -39,7 +39,9 @@ Runs the obstacle course at the saved level, in a window (or headless).
                         lines ("name") tell each change of the obstacle in progress; "runner" lines
                         carry "event" (run, stop, death, reset, ragdoll, defeat, slideback,
                         respawn, win) and
-                        "position", the runner's world position [x, y, z]
+                        "position", the runner's world position [x, y, z]; "pause" lines
+                        ("paused": true or false) tell when the window lost the focus and the
+                        game's clock stopped, and when it went on
   --record FILE         write what this run needs to be replayed exactly to FILE: the seed, the
                         level data's identity, the saved settings, every frame's time step and
                         every input event (a bug report that reproduces itself)

@@ -50,6 +50,12 @@ class Engine {
   void SetScreenSize(Vec2 size) { screenSize = size; }
   void Quit() { quitRequested = true; }
   bool QuitRequested() const { return quitRequested; }
+  // Pausing the whole game (a window that lost the focus, a hidden page: the Input module decides,
+  // see input.h). From the next frame on the clock stands (GetTime().paused) and a frame only
+  // samples input and draws the still picture; false lets the game go on from the next frame. The
+  // game's own time scale is not touched.
+  void SetPaused(bool value) { paused = value; }
+  bool Paused() const { return paused; }
 
   // --- scenes ----------------------------------------------------------------------------
   void SetSceneSource(SceneSource* source) { sceneSource = source; }
@@ -172,6 +178,7 @@ class Engine {
   int targetFrameRate = -1;
   Vec2 screenSize{1080, 1920};
   bool quitRequested = false;
+  bool paused = false;
 };
 
 }  // namespace dash

@@ -145,7 +145,22 @@ bool Input::Apply(const InputEvent& e) {
       return true;
     case InputEvent::Type::FocusLost:
       ForgetHeld();
+      engine.SetPaused(true);
       return true;
+    case InputEvent::Type::FocusGained:
+      engine.SetPaused(false);
+      return true;
+    default:
+      break;
+  }
+  if (e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::KeyDown) {
+    // A press lets a paused game go on. The presses of a paused frame are only the player's way
+    // back, not game taps; one behind the focus loss in the frame of the loss calls the pause off
+    // before the game has stopped, and counts.
+    engine.SetPaused(false);
+    if (engine.GetTime().paused) return true;
+  }
+  switch (e.type) {
     case InputEvent::Type::KeyDown:
     case InputEvent::Type::KeyUp: {
       if (e.key < 0 || e.key >= static_cast<int>(keys.size())) return true;

@@ -7,6 +7,13 @@
 // touch has been seen (or SetTouchScreen(true)), the mouse no longer makes touches and the mouse
 // state follows the first finger instead. Events marked synthetic are dropped.
 //
+// Losing the focus pauses the game (Engine::SetPaused), whatever platform queues the FocusLost: from
+// the next frame the clock stands until the focus comes back (FocusGained) or the player presses
+// something (a finger, a mouse button, a key). The presses of a paused frame only let the game go
+// on: they are not applied, so the game never sees them (nor their releases). A press queued
+// behind the FocusLost in the frame of the loss calls the pause off and counts as usual, since the
+// game has not stopped yet.
+//
 // Every press counts in the frame it lands in, however slow the frames: a finger pressed and lifted
 // within one frame shows as a Began touch followed by an Ended touch of the same finger in that
 // frame's list, and a finger tapped twice as Began, Ended, Began, Ended. The touches of one finger
@@ -78,7 +85,8 @@ class Input : public EngineModule {
   // Hears every event that is queued (the recorder of --record); null to stop.
   void SetQueueListener(std::function<void(const InputEvent&)> listener) { queueListener = std::move(listener); }
   // Forgets every held finger, button and key and drops queued events at once (a window's focus
-  // loss comes as a FocusLost event instead, in its place in the queue, so that it is recorded).
+  // loss comes as a FocusLost event instead, in its place in the queue, so that it is recorded and
+  // pauses the game).
   void Reset();
 
   // --- the frame's state -------------------------------------------------------------------

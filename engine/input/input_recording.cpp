@@ -41,7 +41,7 @@ std::string EventFromJson(const json& v, InputEvent& e) {
   if (!Finite(v[3]) || !Finite(v[4])) return "the event's x and y are numbers";
   const int64_t type = v[0].get<int64_t>(), source = v[1].get<int64_t>();
   const int64_t pointer = v[2].get<int64_t>(), key = v[5].get<int64_t>();
-  if (type < 0 || type > static_cast<int>(InputEvent::Type::FocusLost)) return "unknown event type " + v[0].dump();
+  if (type < 0 || type > static_cast<int>(InputEvent::Type::FocusGained)) return "unknown event type " + v[0].dump();
   if (source < 0 || source > static_cast<int>(PointerSource::Mouse)) return "unknown pointer source " + v[1].dump();
   if (pointer < -1 || pointer > 1000000 || key < -1 || key > 1000000) return "pointer or key out of range";
   const double x = v[3].get<double>(), y = v[4].get<double>();

@@ -8,7 +8,8 @@
 //
 // An event is [type, source, pointer id, x, y, key] with the numbers of InputEvent's enums, x and
 // y in screen pixels (for a resize, the new screen's width and height; a window's resizes and
-// focus losses are recorded as events, so a replay meets them at the same frame). The recorder is the last input feeder, so that it sees every event that the
+// focus losses and returns are recorded as events, so a replay meets them, and the pauses they
+// make, at the same frame). The recorder is the last input feeder, so that it sees every event that the
 // window, the script or the built-in player queued for the frame, and each frame's line is flushed
 // at once: a run that crashes still leaves every frame before the crash.
 #pragma once
