@@ -11,12 +11,25 @@ Transform::~Transform() {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
-  for (Transform* child : children) child->parent = nullptr;
+  for (Transform* child : children) {
+    child->parent = nullptr;
+    child->MarkChanged();  // a root now: its world pose is its local one
+  }
 }
 
 void Transform::MarkChanged() {
   changed = true;
+  worldKnown = false;
   for (Transform* child : children) child->MarkChanged();
+}
+
+void Transform::KnowWorld() const {
+  if (worldKnown) return;
+  const Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                     glm::scale(Mat4(1), localScale);
+  world = parent ? parent->LocalToWorld() * local : local;
+  worldRotation = parent ? parent->Rotation() * localRotation : localRotation;
+  worldKnown = true;
 }
 
 void Transform::SetLocalPosition(const Vec3& value) {
@@ -35,9 +48,8 @@ void Transform::SetLocalScale(const Vec3& value) {
 }
 
 Mat4 Transform::LocalToWorld() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-               glm::scale(Mat4(1), localScale);
-  return parent ? parent->LocalToWorld() * local : local;
+  KnowWorld();
+  return world;
 }
 
 Vec3 Transform::Position() const {
@@ -45,7 +57,8 @@ Vec3 Transform::Position() const {
 }
 
 Quat Transform::Rotation() const {
-  return parent ? parent->Rotation() * localRotation : localRotation;
+  KnowWorld();
+  return worldRotation;
 }
 
 Vec3 Transform::LossyScale() const {

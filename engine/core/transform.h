@@ -1,6 +1,8 @@
 // A scene object's place in the hierarchy: local pose relative to the parent, world pose on demand.
 // Re-parenting keeps the world pose unless asked not to. Any change marks the transform and its
-// descendants as changed, which physics uses to sync bodies moved by hand.
+// descendants as changed, which physics uses to sync bodies moved by hand, and forgets their world
+// pose, which is worked out again (from the parent's) when next asked for: a frame that reads a
+// deep bone's position many times multiplies its chain of parents once.
 #pragma once
 
 #include <string_view>
@@ -74,6 +76,8 @@ class Transform : public Tracked {
 
  private:
   void MarkChanged();
+  // Works out the world matrix and rotation from the parent's, when they are not known.
+  void KnowWorld() const;
 
   GameObject* owner;
   Transform* parent = nullptr;
@@ -82,6 +86,9 @@ class Transform : public Tracked {
   Quat localRotation{1, 0, 0, 0};
   Vec3 localScale{1};
   bool changed = true;
+  mutable bool worldKnown = false;
+  mutable Mat4 world{1};
+  mutable Quat worldRotation{1, 0, 0, 0};
 };
 
 }  // namespace dash
