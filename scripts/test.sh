@@ -11,7 +11,8 @@ if [ "${DASH_SANITIZE:-0}" = 1 ]; then
   ctest_args=(-LE long)
 else
   build=$root/build
-  "$root/scripts/setup.sh" "$build" -DDASH_WERROR=${DASH_WERROR:-OFF}
+  # Line tables only (DASH_DEBUG_INFO=full for gdb's variables): a third less compiling.
+  "$root/scripts/setup.sh" "$build" -DDASH_WERROR=${DASH_WERROR:-OFF} -DDASH_DEBUG_INFO=${DASH_DEBUG_INFO:-lines}
 fi
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "${ctest_args[@]}" </dev/null
