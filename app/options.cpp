@@ -42,7 +42,9 @@ Runs the obstacle course at the saved level, in a window (or headless).
                         respawn, win) and
                         "position", the runner's world position [x, y, z]; "sound" lines
                         ("name") tell each sound effect or music loop started (also headless,
-                        where nothing is heard)
+                        where nothing is heard); "pause" lines ("paused": true or false) tell
+                        when the window lost the focus and the game's clock stopped, and when it
+                        went on
   --record FILE         write what this run needs to be replayed exactly to FILE: the seed, the
                         level data's identity, the saved settings, every frame's time step and
                         every input event (a bug report that reproduces itself)

@@ -12,7 +12,8 @@ if [ "${DASH_SANITIZE:-0}" = 1 ]; then
   ctest_args=(-LE 'long|web')
 else
   build=$root/build
-  "$root/scripts/setup.sh" "$build" -DDASH_WERROR=${DASH_WERROR:-OFF}
+  # Line tables only (DASH_DEBUG_INFO=full for gdb's variables): a third less compiling.
+  "$root/scripts/setup.sh" "$build" -DDASH_WERROR=${DASH_WERROR:-OFF} -DDASH_DEBUG_INFO=${DASH_DEBUG_INFO:-lines}
   # The web tests (label "web") build another target and drive a browser: scripts/web.sh --test.
   ctest_args=(-LE web)
 fi

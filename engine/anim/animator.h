@@ -114,7 +114,6 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorController> asset;
   Animation* module = nullptr;
   bool loadTried = false;
-  bool bound = false;
   std::vector<Value> values;
   Playing current;
   Playing source;

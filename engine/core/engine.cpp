@@ -45,6 +45,14 @@ Engine::~Engine() {
 void Engine::Frame(float realSeconds) {
   // 1. Time.
   AdvanceTime(realSeconds);
+  if (time.paused) {
+    // A paused frame: the clock stands and the game does not run. Input is sampled (3), so that a
+    // press or the focus coming back can let the game go on from the next frame, and the still
+    // picture is drawn (12).
+    for (auto& m : modules) m->SampleInput(*this);
+    for (auto& m : modules) m->Render(*this);
+    return;
+  }
 
   // 2. A scene load requested during the previous frame.
   if (pendingLoad >= 0) {
@@ -98,8 +106,13 @@ void Engine::Frame(float realSeconds) {
 }
 
 void Engine::AdvanceTime(float realSeconds) {
-  const float real = std::clamp(realSeconds, 0.0f, Time::kMaximumDelta);
   ++time.frameCount;
+  if (time.paused != paused) {
+    // Both lines carry the time at which the clock stopped.
+    time.paused = paused;
+    trace.Write("pause", {{"paused", time.paused}});
+  }
+  const float real = time.paused ? 0 : std::clamp(realSeconds, 0.0f, Time::kMaximumDelta);
   time.unscaledDeltaTime = real;
   time.deltaTime = real * time.timeScale;
   time.unscaledTime += real;

@@ -54,6 +54,12 @@ class Engine {
   bool SamplingInput() const { return samplingInput; }
   void Quit() { quitRequested = true; }
   bool QuitRequested() const { return quitRequested; }
+  // Pausing the whole game (a window that lost the focus, a hidden page: the Input module decides,
+  // see input.h). From the next frame on the clock stands (GetTime().paused) and a frame only
+  // samples input and draws the still picture; false lets the game go on from the next frame. The
+  // game's own time scale is not touched.
+  void SetPaused(bool value) { paused = value; }
+  bool Paused() const { return paused; }
 
   // --- scenes ----------------------------------------------------------------------------
   void SetSceneSource(SceneSource* source) { sceneSource = source; }
@@ -184,6 +190,7 @@ class Engine {
   Vec2 screenSize{1080, 1920};
   bool quitRequested = false;
   bool samplingInput = false;
+  bool paused = false;
 };
 
 }  // namespace dash

@@ -19,6 +19,7 @@ struct Time {
   double fixedTime = 0;         // scaled seconds simulated by physics
   int64_t frameCount = 0;       // frames begun, the current one included
   bool inFixedStep = false;
+  bool paused = false;          // this frame's clock stands: the game is paused (Engine::SetPaused)
 
   float Delta() const { return inFixedStep ? kFixedDelta : deltaTime; }
   float UnscaledDelta() const { return unscaledDeltaTime; }

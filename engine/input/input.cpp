@@ -25,7 +25,7 @@ bool Over(TouchPhase phase) { return phase == TouchPhase::Ended || phase == Touc
 
 Input::Input(Engine& engine) : engine(engine) {
   queue.reserve(64);
-  touches.reserve(kMaxTouches);
+  touches.reserve(kMaxTouchRecords);
   keys.assign(static_cast<size_t>(KeyCount()), 0);
 }
 
@@ -108,9 +108,26 @@ void Input::SampleInput(Engine&) {
   queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 
+bool Input::Latest(size_t index) const {
+  for (size_t later = index + 1; later < touches.size(); ++later) {
+    if (touches[later].fingerId == touches[index].fingerId) return false;
+  }
+  return true;
+}
+
+int Input::FingersDown() const {
+  int down = 0;
+  for (size_t i = 0; i < touches.size(); ++i) down += !Over(touches[i].phase) && Latest(i);
+  return down;
+}
+
 void Input::BeginFrame() {
-  touches.erase(std::remove_if(touches.begin(), touches.end(), [](const Touch& t) { return Over(t.phase); }),
-                touches.end());
+  // What stays of the last frame's touches: the fingers still down, each as its latest touch.
+  size_t kept = 0;
+  for (size_t i = 0; i < touches.size(); ++i) {
+    if (!Over(touches[i].phase) && Latest(i)) touches[kept++] = touches[i];
+  }
+  touches.resize(kept);
   for (Touch& t : touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0);
@@ -128,18 +145,30 @@ bool Input::Apply(const InputEvent& e) {
       return true;
     case InputEvent::Type::FocusLost:
       ForgetHeld();
+      engine.SetPaused(true);
       return true;
+    case InputEvent::Type::FocusGained:
+      engine.SetPaused(false);
+      return true;
+    default:
+      break;
+  }
+  if (e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::KeyDown) {
+    // A press lets a paused game go on. The presses of a paused frame are only the player's way
+    // back, not game taps; one behind the focus loss in the frame of the loss calls the pause off
+    // before the game has stopped, and counts.
+    engine.SetPaused(false);
+    if (engine.GetTime().paused) return true;
+  }
+  switch (e.type) {
     case InputEvent::Type::KeyDown:
     case InputEvent::Type::KeyUp: {
       if (e.key < 0 || e.key >= static_cast<int>(keys.size())) return true;
       uint8_t& k = keys[static_cast<size_t>(e.key)];
       if (e.type == InputEvent::Type::KeyDown) {
         if (k & kHeld) return true;  // auto-repeat
-        if (k & kUp) return false;   // released this frame: press again next frame
         k |= kHeld | kDown;
-      } else {
-        if (!(k & kHeld)) return true;
-        if (k & kDown) return false;  // pressed this frame: release next frame
+      } else if (k & kHeld) {
         k = static_cast<uint8_t>((k & ~kHeld) | kUp);
       }
       return true;
@@ -160,7 +189,6 @@ bool Input::ApplyMouse(const InputEvent& e) {
   switch (e.type) {
     case InputEvent::Type::PointerDown:
       if (!validButton || mouseHeld[bi]) break;
-      if (mouseUp[bi]) return false;
       if (emulate && b == 0 && !ApplyTouch(InputEvent::Type::PointerDown, 0, e.position)) return false;
       mouseHeld[bi] = mouseDown[bi] = true;
       break;
@@ -170,7 +198,6 @@ bool Input::ApplyMouse(const InputEvent& e) {
     case InputEvent::Type::PointerUp:
     case InputEvent::Type::PointerCancel:
       if (!validButton || !mouseHeld[bi]) break;
-      if (mouseDown[bi]) return false;
       if (emulate && b == 0 && !ApplyTouch(e.type, 0, e.position)) return false;
       mouseHeld[bi] = false;
       mouseUp[bi] = true;
@@ -188,20 +215,20 @@ bool Input::ApplyTouch(InputEvent::Type type, int fingerId, Vec2 position) {
   Touch* t = Find(fingerId);
   // Real fingers drive the mouse state through the first finger down.
   const bool mirror = touchScreen && (primaryFinger < 0 ? type == InputEvent::Type::PointerDown : primaryFinger == fingerId);
+  const bool full = static_cast<int>(touches.size()) >= kMaxTouchRecords;
   switch (type) {
-    case InputEvent::Type::PointerDown:
-      if (t && Over(t->phase)) return false;  // this finger ended this frame: begin again next frame
-      if (t) return ApplyTouch(InputEvent::Type::PointerMove, fingerId, position);
-      if (static_cast<int>(touches.size()) >= kMaxTouches) return true;
+    case InputEvent::Type::PointerDown: {
+      if (t && !Over(t->phase)) return ApplyTouch(InputEvent::Type::PointerMove, fingerId, position);
+      // A finger lifted earlier in this frame lands again: a touch of its own after the ended one.
+      if (full) return false;
+      if (FingersDown() >= kMaxTouches) return true;
       touches.push_back(Touch{fingerId, position, Vec2(0), TouchPhase::Began});
-      // The mouse went up this frame: it cannot go down again until the next, so this finger
-      // does not drive it.
-      if (mirror && mouseUp[0]) return true;
       if (mirror) {
         primaryFinger = fingerId;
         mouseHeld[0] = mouseDown[0] = true;
       }
       break;
+    }
     case InputEvent::Type::PointerMove:
       if (!t || Over(t->phase)) return true;
       if (t->phase != TouchPhase::Began) {
@@ -211,18 +238,27 @@ bool Input::ApplyTouch(InputEvent::Type type, int fingerId, Vec2 position) {
       t->position = position;
       break;
     case InputEvent::Type::PointerUp:
-    case InputEvent::Type::PointerCancel:
+    case InputEvent::Type::PointerCancel: {
       if (!t || Over(t->phase)) return true;
-      if (t->phase == TouchPhase::Began) return false;  // began this frame: end next frame
-      t->deltaPosition += position - t->position;
-      t->position = position;
-      t->phase = type == InputEvent::Type::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+      const TouchPhase end = type == InputEvent::Type::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+      if (end == TouchPhase::Canceled) position = t->position;  // a canceled finger stays where it was
+      if (t->phase == TouchPhase::Began) {
+        // Pressed in this frame: the frame shows the press and then the lift, as two touches.
+        if (full) return false;
+        const Touch lifted{fingerId, position, position - t->position, end};
+        touches.push_back(lifted);
+      } else {
+        t->deltaPosition += position - t->position;
+        t->position = position;
+        t->phase = end;
+      }
       if (mirror) {
         primaryFinger = -1;
         mouseHeld[0] = false;
         mouseUp[0] = true;
       }
       break;
+    }
     default:
       return true;
   }
@@ -234,8 +270,9 @@ bool Input::ApplyTouch(InputEvent::Type type, int fingerId, Vec2 position) {
 }
 
 Touch* Input::Find(int fingerId) {
-  for (Touch& t : touches) {
-    if (t.fingerId == fingerId) return &t;
+  // The latest touch of the finger: an earlier one of the same frame has ended.
+  for (size_t i = touches.size(); i-- > 0;) {
+    if (touches[i].fingerId == fingerId) return &touches[i];
   }
   return nullptr;
 }
@@ -247,12 +284,7 @@ const Touch& Input::GetTouch(int index) const {
   return index >= 0 && index < TouchCount() ? touches[static_cast<size_t>(index)] : none;
 }
 
-const Touch* Input::FindTouch(int fingerId) const {
-  for (const Touch& t : touches) {
-    if (t.fingerId == fingerId) return &t;
-  }
-  return nullptr;
-}
+const Touch* Input::FindTouch(int fingerId) const { return const_cast<Input*>(this)->Find(fingerId); }
 
 bool Input::GetMouseButton(int b) const { return b >= 0 && b < kMouseButtons && mouseHeld[static_cast<size_t>(b)]; }
 bool Input::GetMouseButtonDown(int b) const { return b >= 0 && b < kMouseButtons && mouseDown[static_cast<size_t>(b)]; }

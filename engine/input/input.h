@@ -7,9 +7,20 @@
 // touch has been seen (or SetTouchScreen(true)), the mouse no longer makes touches and the mouse
 // state follows the first finger instead. Events marked synthetic are dropped.
 //
-// Each finger, button and key changes state at most once per direction in a frame: an up for a
-// press of the same frame (or a press after an up) waits for the next sample, so a down and up
-// queued together still show as a began frame followed by an ended frame.
+// Losing the focus pauses the game (Engine::SetPaused), whatever platform queues the FocusLost: from
+// the next frame the clock stands until the focus comes back (FocusGained) or the player presses
+// something (a finger, a mouse button, a key). The presses of a paused frame only let the game go
+// on: they are not applied, so the game never sees them (nor their releases). A press queued
+// behind the FocusLost in the frame of the loss calls the pause off and counts as usual, since the
+// game has not stopped yet.
+//
+// Every press counts in the frame it lands in, however slow the frames: a finger pressed and lifted
+// within one frame shows as a Began touch followed by an Ended touch of the same finger in that
+// frame's list, and a finger tapped twice as Began, Ended, Began, Ended. The touches of one finger
+// come in the order they happened; a finger appears once in the list otherwise. A mouse button or a
+// key pressed and released within the frame reads down and up at once (and not held); two presses
+// of it in one frame read as one down. Only a flood of more than kMaxTouchRecords changes in one
+// frame makes the events behind it wait for the next sample (in order, none dropped).
 #pragma once
 
 #include <array>
@@ -41,7 +52,8 @@ class Input : public EngineModule {
  public:
   static constexpr float kReferenceWidth = 1080;  // canvas reference width, pixels
   static constexpr float kMouseAxisScale = 0.1f;  // "Mouse X" per reference pixel of movement
-  static constexpr int kMaxTouches = 10;
+  static constexpr int kMaxTouches = 10;        // fingers down at once
+  static constexpr int kMaxTouchRecords = 40;   // touches one frame may report (taps within it)
   static constexpr int kMouseButtons = 3;
 
   explicit Input(Engine& engine);
@@ -73,14 +85,17 @@ class Input : public EngineModule {
   // Hears every event that is queued (the recorder of --record); null to stop.
   void SetQueueListener(std::function<void(const InputEvent&)> listener) { queueListener = std::move(listener); }
   // Forgets every held finger, button and key and drops queued events at once (a window's focus
-  // loss comes as a FocusLost event instead, in its place in the queue, so that it is recorded).
+  // loss comes as a FocusLost event instead, in its place in the queue, so that it is recorded and
+  // pauses the game).
   void Reset();
 
   // --- the frame's state -------------------------------------------------------------------
+  // The frame's touches: one per finger, and more for a finger that was lifted and pressed within
+  // the frame (see above).
   int TouchCount() const { return static_cast<int>(touches.size()); }
   // The touch at `index` (0 to TouchCount() - 1); out of range gives a canceled touch.
   const Touch& GetTouch(int index) const;
-  // The touch of a finger id, or null.
+  // The latest touch of a finger id (where the finger is now), or null.
   const Touch* FindTouch(int fingerId) const;
 
   bool GetMouseButton(int button) const;      // held
@@ -113,11 +128,14 @@ class Input : public EngineModule {
 
   void BeginFrame();
   void ForgetHeld();
-  // Applies one event; false when it has to wait for the next sample.
+  // Applies one event; false when it has to wait for the next sample (the frame's touches are full).
   bool Apply(const InputEvent& event);
   bool ApplyTouch(InputEvent::Type type, int fingerId, Vec2 position);
   bool ApplyMouse(const InputEvent& event);
   Touch* Find(int fingerId);
+  // Whether touches[index] is its finger's latest touch of the frame.
+  bool Latest(size_t index) const;
+  int FingersDown() const;
   int KeyState(std::string_view name) const;
 
   Engine& engine;

@@ -16,9 +16,12 @@ enum class PointerSource : uint8_t {
 
 struct InputEvent {
   // Resize: the screen became `position` pixels (x wide, y high). FocusLost: the window lost the
-  // focus, so every held finger, button and key is forgotten (their releases will never come).
-  // Both are input like any other, so that a recorded run replays them at the same moment.
-  enum class Type : uint8_t { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, Resize, FocusLost };
+  // focus (or the page was hidden), so every held finger, button and key is forgotten (their
+  // releases will never come) and the game pauses; FocusGained: it came back, and the game goes on.
+  // They are input like any other, so that a recorded run replays them at the same moment.
+  enum class Type : uint8_t {
+    PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, Resize, FocusLost, FocusGained
+  };
 
   Type type = Type::PointerMove;
   PointerSource source = PointerSource::Mouse;

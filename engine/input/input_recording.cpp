@@ -19,7 +19,9 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int kFormat = 1;
+// Format 2: a press and its release queued for one frame both apply in that frame. Format 1 runs
+// applied the release a frame later, so their input cannot be replayed exactly any more.
+constexpr int kFormat = 2;
 // A recording is read whole before the run: this bounds what a bad file can take.
 constexpr size_t kMaxRecordingBytes = 128u << 20;  // a day of play is about 100 MiB
 // The most events one frame may replay (a real frame has a handful).
@@ -47,7 +49,7 @@ std::string EventFromJson(const json& v, InputEvent& e) {
   if (!Finite(v[3]) || !Finite(v[4])) return "the event's x and y are numbers";
   const int64_t type = v[0].get<int64_t>(), source = v[1].get<int64_t>();
   const int64_t pointer = v[2].get<int64_t>(), key = v[5].get<int64_t>();
-  if (type < 0 || type > static_cast<int>(InputEvent::Type::FocusLost)) return "unknown event type " + v[0].dump();
+  if (type < 0 || type > static_cast<int>(InputEvent::Type::FocusGained)) return "unknown event type " + v[0].dump();
   if (source < 0 || source > static_cast<int>(PointerSource::Mouse)) return "unknown pointer source " + v[1].dump();
   if (pointer < -1 || pointer > 1000000 || key < -1 || key > 1000000) return "pointer or key out of range";
   const double x = v[3].get<double>(), y = v[4].get<double>();
@@ -70,6 +72,10 @@ std::string ReadStart(const json& v, Recording& out) {
   // while being written out.
   const json& format = v["replay"];
   if (!format.is_number()) return "\"replay\" is the recording's format number (this game reads " + std::to_string(kFormat) + ")";
+  if (format == 1) {
+    return "a recording of format 1, from a build that applied a press and its release in one frame on two "
+           "frames; this game reads format " + std::to_string(kFormat) + " and cannot play it back exactly: record the run again";
+  }
   if (format != kFormat) return "a recording of format " + Bounded(format.dump()) + " (this game reads " + std::to_string(kFormat) + ")";
   for (auto it = v.begin(); it != v.end(); ++it) {
     const std::string& key = it.key();

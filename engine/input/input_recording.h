@@ -1,14 +1,15 @@
 // Recorded runs (`--record FILE`, `--replay FILE`): everything a run needs to be played again
 // exactly, so that a player's bug report is a file that reproduces it. The file is JSON lines:
 //
-//   {"replay": 1, "seed": 42, "levels": "fnv1a64:…", "scene": 3, "screen": [540, 960],
+//   {"replay": 2, "seed": 42, "levels": "fnv1a64:…", "scene": 3, "screen": [540, 960],
 //    "settings": {"lastLevel": 3}}                    the run's start
 //   [0.016666668, [[0, 1, 0, 270.5, 480, -1], …]]     one line per frame: its time step (seconds)
 //                                                     and the input events queued for it
 //
 // An event is [type, source, pointer id, x, y, key] with the numbers of InputEvent's enums, x and
 // y in screen pixels (for a resize, the new screen's width and height; a window's resizes and
-// focus losses are recorded as events, so a replay meets them at the same frame). The recorder is the last input feeder, so that it sees every event that the
+// focus losses and returns are recorded as events, so a replay meets them, and the pauses they
+// make, at the same frame). The recorder is the last input feeder, so that it sees every event that the
 // window, the script or the built-in player queued for the frame, and each frame's line is flushed
 // at once: a run that crashes still leaves every frame before the crash.
 #pragma once

@@ -1,5 +1,6 @@
 // One finger on the screen as the frame sees it. A finger that is down and did not move this frame
-// is stationary; an ended or canceled finger is reported for one frame, then it is gone.
+// is stationary; an ended or canceled finger is reported for one frame, then it is gone. A finger
+// pressed and lifted within one frame is two touches of that frame: Began, then Ended.
 #pragma once
 
 #include "engine/core/math.h"

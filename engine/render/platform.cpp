@@ -87,11 +87,17 @@ void Platform::NewFrame(Input* input) {
         // A page hidden in the browser is a focus loss too (its frames stop until it is shown).
         if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN) &&
             input) {
-          // Releases we will never hear of: forget what is held (as an event, so that it is recorded).
+          // Releases we will never hear of: forget what is held, and pause (as an event, so that
+          // it is recorded).
           InputEvent lost;
           lost.type = InputEvent::Type::FocusLost;
           input->Queue(lost);
           translator.Reset();
+        }
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && input) {
+          InputEvent back;
+          back.type = InputEvent::Type::FocusGained;
+          input->Queue(back);
         }
         continue;
       case SDL_KEYDOWN:

@@ -52,7 +52,8 @@ class Platform {
   // Opens the window and makes its GL context current. False with the reason in `error`.
   bool Init(const WindowSettings& settings, std::string& error);
   // Pumps the events of the frame into `input` (may be null); records a close request. A focus
-  // loss, and a portrait viewport of another size than the input's screen, are queued as events.
+  // loss and return (which pause the game and let it go on), and a portrait viewport of another
+  // size than the input's screen, are queued as events.
   void NewFrame(Input* input);
   // Shows the frame drawn into the back buffer, then waits until the driver has drawn the frame
   // before it (at most one frame queued behind the one being drawn).

@@ -38,6 +38,10 @@ constexpr float kEdgeWidth = 0.06f;  // metres of darkened rim along the edges o
 constexpr int kSkyColumns = 4, kSkyRows = 48;
 const Color kBarColor{0.05f, 0.06f, 0.09f, 1};  // the side bars of a landscape window
 const Color kTextOutline{0.07f, 0.08f, 0.16f, 0.8f};
+// The notice over a paused game: the picture dimmed, a card in the interface's navy, a pale hint.
+const Color kPauseVeil{0.02f, 0.03f, 0.08f, 0.55f};
+const Color kPausePanel{0.05f, 0.08f, 0.2f, 0.85f};
+const Color kPauseHint{1, 0.91f, 0.66f, 1};
 constexpr float kButtonLip = 12;  // reference pixels of darker edge under a button
 
 const char* kMeshVertex = R"(#version 330 core
@@ -711,15 +715,80 @@ void Renderer::AddUi(unsigned texture, size_t firstVertex) {
   }
 }
 
+void Renderer::AppendText(std::string_view line, std::string_view font, int pixels, const Rect& rect,
+                          TextAlignment alignment, const Color& color, int64_t frame) {
+  const size_t first = uiVertices.size();
+  const TextTexture* block = text.Get(line, font, pixels, static_cast<int>(std::ceil(rect.size.x)),
+                                      HorizontalAlignment(alignment), frame);
+  if (!block) return;
+  const Vec2 at = PlaceText(rect, block->size, alignment);
+  // A dark outline and a soft drop shadow keep text readable on any background: the block is
+  // drawn dark at eight offsets around its place, then in its own colour on top.
+  const float drop = std::max(1.0f, std::round(static_cast<float>(pixels) / 16));
+  AppendQuad(at + Vec2(drop * 0.7f, -drop * 1.6f), at + Vec2(drop * 0.7f, -drop * 1.6f) + block->size, Vec2(0), Vec2(1),
+             Vec4(0, 0, 0, 0.3f * color.a), uiVertices);
+  const float ring = std::max(1.0f, std::round(static_cast<float>(pixels) / 22));
+  const Vec4 outline(kTextOutline.r, kTextOutline.g, kTextOutline.b, kTextOutline.a * color.a);
+  for (const Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1), Vec2(0.7f, 0.7f), Vec2(-0.7f, 0.7f),
+                       Vec2(0.7f, -0.7f), Vec2(-0.7f, -0.7f)}) {
+    AppendQuad(at + d * ring, at + d * ring + block->size, Vec2(0), Vec2(1), outline, uiVertices);
+  }
+  AppendQuad(at, at + block->size, Vec2(0), Vec2(1), Rgba(color), uiVertices);
+  AddUi(block->texture, first);
+}
+
+void Renderer::AppendPauseNotice(Vec2 screen, int64_t frame) {
+  // In reference pixels of the portrait canvas (1080 wide), scaled to the screen's width.
+  const float unit = screen.x / 1080;
+  size_t first = uiVertices.size();
+  AppendQuad(Vec2(0), screen, Vec2(0), Vec2(1), Rgba(kPauseVeil), uiVertices);
+  const Vec2 card(820 * unit, 400 * unit);
+  const Rect panel{screen / 2.0f - card / 2.0f, card};
+  AppendRoundedRect(panel, 90 * unit, Rgba(kPausePanel), uiVertices);
+  AddUi(whiteTexture, first);
+  const Rect title{panel.min + Vec2(0, card.y * 0.45f), Vec2(card.x, card.y * 0.45f)};
+  const Rect hint{panel.min + Vec2(0, card.y * 0.12f), Vec2(card.x, card.y * 0.3f)};
+  AppendText("PAUSED", "", static_cast<int>(std::lround(130 * unit)), title, TextAlignment::MiddleCenter, Color{},
+             frame);
+  AppendText("tap to go on", "", static_cast<int>(std::lround(64 * unit)), hint, TextAlignment::MiddleCenter,
+             kPauseHint, frame);
+}
+
 void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
-  UiSystem* ui = engine.GetModule<UiSystem>();
-  if (!ui) return;
-  // Lay out again: the frame's code after the pointer events may have moved or shown elements.
-  ui->Layout();
   uiVertices.clear();
   uiBatches.clear();
   const int64_t frame = engine.GetTime().frameCount;
-  for (const UiSystem::Node& node : ui->Nodes()) {
+  // The interface is laid out on the engine's screen, which is the viewport in play; a replay
+  // keeps the recorded screen, and its layout is fitted to the window's viewport.
+  const Vec2 layout = engine.ScreenSize().x > 0 && engine.ScreenSize().y > 0 ? engine.ScreenSize() : viewport;
+  if (UiSystem* ui = engine.GetModule<UiSystem>()) {
+    // Lay out again: the frame's code after the pointer events may have moved or shown elements.
+    ui->Layout();
+    AppendNodes(*ui, frame);
+  }
+  if (engine.Paused()) AppendPauseNotice(layout, frame);
+  if (uiBatches.empty()) return;
+  Upload(uiVbo, uiCapacity, uiVertices.data(), uiVertices.size() * sizeof(UiVertex));
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  uiShader.Use();
+  const Mat4 projection = glm::ortho(0.0f, layout.x, 0.0f, layout.y, -1.0f, 1.0f);
+  glUniformMatrix4fv(uiProjection, 1, GL_FALSE, glm::value_ptr(projection));
+  glUniform1i(uiTexture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao);
+  for (const UiBatch& batch : uiBatches) {
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    Drew(batch.count / 3);
+  }
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::AppendNodes(UiSystem& ui, int64_t frame) {
+  for (const UiSystem::Node& node : ui.Nodes()) {
     const Graphic* graphic = node.graphic.Get();
     if (!graphic || !graphic->IsActiveAndEnabled()) continue;
     const Color color = graphic->DisplayColor();
@@ -755,47 +824,9 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
     } else if (const auto* label = dynamic_cast<const Text*>(graphic)) {
       const int pixels = label->PixelSize(node.unit);
       if (pixels < 1) continue;  // scaled to nothing
-      const int align = HorizontalAlignment(label->alignment);
-      const TextTexture* block = text.Get(label->text, label->font, pixels, static_cast<int>(std::ceil(node.rect.size.x)),
-                                          align, frame);
-      if (!block) continue;
-      const Vec2 at = PlaceText(node.rect, block->size, label->alignment);
-      // A dark outline and a soft drop shadow keep text readable on any background: the block is
-      // drawn dark at eight offsets around its place, then in its own colour on top.
-      const float drop = std::max(1.0f, std::round(static_cast<float>(pixels) / 16));
-      AppendQuad(at + Vec2(drop * 0.7f, -drop * 1.6f), at + Vec2(drop * 0.7f, -drop * 1.6f) + block->size, Vec2(0), Vec2(1),
-                 Vec4(0, 0, 0, 0.3f * color.a), uiVertices);
-      const float ring = std::max(1.0f, std::round(static_cast<float>(pixels) / 22));
-      const Vec4 outline(kTextOutline.r, kTextOutline.g, kTextOutline.b, kTextOutline.a * color.a);
-      for (const Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1), Vec2(0.7f, 0.7f), Vec2(-0.7f, 0.7f),
-                           Vec2(0.7f, -0.7f), Vec2(-0.7f, -0.7f)}) {
-        AppendQuad(at + d * ring, at + d * ring + block->size, Vec2(0), Vec2(1), outline, uiVertices);
-      }
-      AppendQuad(at, at + block->size, Vec2(0), Vec2(1), Rgba(color), uiVertices);
-      AddUi(block->texture, first);
+      AppendText(label->text, label->font, pixels, node.rect, label->alignment, color, frame);
     }
   }
-  if (uiBatches.empty()) return;
-  Upload(uiVbo, uiCapacity, uiVertices.data(), uiVertices.size() * sizeof(UiVertex));
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  uiShader.Use();
-  // The interface is laid out on the engine's screen, which is the viewport in play; a replay
-  // keeps the recorded screen, and its layout is fitted to the window's viewport.
-  const Vec2 layout = engine.ScreenSize().x > 0 && engine.ScreenSize().y > 0 ? engine.ScreenSize() : viewport;
-  const Mat4 projection = glm::ortho(0.0f, layout.x, 0.0f, layout.y, -1.0f, 1.0f);
-  glUniformMatrix4fv(uiProjection, 1, GL_FALSE, glm::value_ptr(projection));
-  glUniform1i(uiTexture, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(uiVao);
-  for (const UiBatch& batch : uiBatches) {
-    glBindTexture(GL_TEXTURE_2D, batch.texture);
-    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
-    Drew(batch.count / 3);
-  }
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
 }
 
 bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {

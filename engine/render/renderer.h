@@ -1,7 +1,8 @@
 // The OpenGL 3.3 renderer: the 3D scene from the main camera (built-in meshes with a directional
 // light, hemisphere ambient, a shadow map and distance fog towards the camera's background colour),
 // the particles of every active particle system as camera-facing quads, and the interface on top
-// (images with their fills, text through the text cache) in the interface's draw order.
+// (images with their fills, text through the text cache) in the interface's draw order; over a
+// paused game, the pause notice.
 //
 // Surface: Init (needs a current GL context), Render, ReadPixels, Shutdown (before the context
 // goes). A steady frame allocates nothing: object lists, vertex arrays and GPU buffers keep their
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -20,6 +22,7 @@
 #include "engine/render/text_cache.h"
 #include "engine/render/ui_geometry.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/text.h"
 
 namespace dash {
 
@@ -28,6 +31,7 @@ class Engine;
 class MeshRenderer;
 class ParticleSystem;
 class SceneLook;
+class UiSystem;
 
 class Renderer {
  public:
@@ -107,6 +111,13 @@ class Renderer {
     ++counters.drawCalls;
     counters.triangles += triangles;
   }
+  // The interface's elements in draw order, into the vertex list.
+  void AppendNodes(UiSystem& ui, int64_t frame);
+  // A text block of `pixels` high letters in `rect`, with its outline and shadow.
+  void AppendText(std::string_view line, std::string_view font, int pixels, const Rect& rect, TextAlignment alignment,
+                  const Color& color, int64_t frame);
+  // Over a paused game: the picture dimmed and "PAUSED — tap to go on" on a card in the middle.
+  void AppendPauseNotice(Vec2 screen, int64_t frame);
   void AddUi(unsigned texture, size_t firstVertex);
   static void Upload(unsigned buffer, size_t& capacity, const void* data, size_t bytes);
 

@@ -221,31 +221,42 @@ void UiSystem::Release(Press& press, const PointerEventData& data, bool canceled
   if (press.dragging) Send(target, Event::EndDrag, data);
 }
 
+UiSystem::Press* UiSystem::FindPress(int fingerId) {
+  for (Press& p : presses) {
+    if (p.fingerId == fingerId) return &p;
+  }
+  return nullptr;
+}
+
+void UiSystem::ClosePress(Press& press) { presses.erase(presses.begin() + (&press - presses.data())); }
+
 void UiSystem::PointerEvents(Engine&) {
   Layout();
   Input* input = engine.GetModule<Input>();
   if (!input) return;
   for (Press& p : presses) p.seen = false;
 
+  // The touches in their order: a finger tapped twice within the frame is pressed, released,
+  // pressed and released here, each press hit-tested on the interface as the one before left it.
+  bool sentSinceLayout = false;
   for (int i = 0; i < input->TouchCount(); ++i) {
     const Touch& touch = input->GetTouch(i);
-    Press* press = nullptr;
-    for (Press& p : presses) {
-      if (p.fingerId == touch.fingerId) press = &p;
-    }
+    Press* press = FindPress(touch.fingerId);
     PointerEventData data{touch.fingerId, touch.position, touch.deltaPosition, touch.position, false};
 
     if (touch.phase == TouchPhase::Began) {
-      if (press) Release(*press, data, true);  // a finger we missed lifting: close its old press
-      if (!press) {
-        presses.push_back(Press{});
-        press = &presses.back();
+      if (press) {
+        Release(*press, data, true);  // a finger we missed lifting: close its old press
+        ClosePress(*press);
       }
+      if (sentSinceLayout) Layout();
       const int hit = HitNode(touch.position);
       GameObject* target = hit < 0 ? nullptr : HandlerObject(nodes[static_cast<size_t>(hit)].object.Get());
-      *press = Press{touch.fingerId, target, touch.position, hit < 0 ? Vec2(1) : nodes[static_cast<size_t>(hit)].unit,
-                     false, target ? WantsThreshold(*target) : true, true};
+      presses.push_back(Press{touch.fingerId, target, touch.position,
+                              hit < 0 ? Vec2(1) : nodes[static_cast<size_t>(hit)].unit, false,
+                              target ? WantsThreshold(*target) : true, true});
       Send(target, Event::Down, data);
+      sentSinceLayout = sentSinceLayout || target;
       continue;
     }
     if (!press) continue;  // began before the interface saw it (a scene load): not ours
@@ -260,26 +271,29 @@ void UiSystem::PointerEvents(Engine&) {
           data.dragging = true;
           Send(target, Event::BeginDrag, data);
           Send(target, Event::Drag, data);
+          sentSinceLayout = true;
         }
       } else {
         data.dragging = true;
         Send(target, Event::Drag, data);
+        sentSinceLayout = true;
       }
     }
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
       data.dragging = press->dragging;
       Release(*press, data, touch.phase == TouchPhase::Canceled);
-      press->seen = false;
+      sentSinceLayout = sentSinceLayout || target;
+      ClosePress(*press);
     }
   }
 
-  // Presses whose finger is gone (ended above, or dropped by Input::Reset) are closed.
+  // Presses whose finger is gone (dropped by Input::Reset or a focus loss) are closed.
   for (size_t i = 0; i < presses.size();) {
     if (presses[i].seen) {
       ++i;
       continue;
     }
-    if (presses[i].target && !input->FindTouch(presses[i].fingerId)) {
+    if (presses[i].target) {
       PointerEventData data{presses[i].fingerId, presses[i].pressPosition, Vec2(0), presses[i].pressPosition,
                             presses[i].dragging};
       Release(presses[i], data, true);

@@ -11,7 +11,9 @@
 // Per finger (the mouse's left button is touch 0): down when it begins; a drag begins once it has
 // moved kDragThreshold reference pixels from the press (at once for handlers that ask, sliders);
 // drag on every moving frame; up when it lifts; click when it lifts over the pressed object; end
-// drag after up when it was dragging. A canceled finger gets up and end drag, no click.
+// drag after up when it was dragging. A canceled finger gets up and end drag, no click. A finger
+// pressed and lifted within one frame gets all of its press in that frame, and a second tap of it
+// in the same frame a second press, hit-tested on the interface as the first one left it.
 #pragma once
 
 #include <string_view>
@@ -97,6 +99,8 @@ class UiSystem : public EngineModule, public ElementLocator {
   static bool WantsThreshold(GameObject& target);
   static void Send(GameObject* target, Event event, const PointerEventData& data);
   void Release(Press& press, const PointerEventData& data, bool canceled);
+  Press* FindPress(int fingerId);
+  void ClosePress(Press& press);
 
   Engine& engine;
   std::vector<Node> nodes;

@@ -12,8 +12,12 @@ void Send(const char* what, Report report) {
   ProgressAnalyticsController* progress = ProgressAnalyticsController::Instance.Get();
   AttributionController* attribution = AttributionController::Instance.Get();
   if (!progress || !attribution) {
-    Log::Error(std::string("level ") + what + " not reported: the level data lacks " +
-               (!progress ? "a ProgressAnalyticsController" : "an AttributionController"));
+    // Appended in place: GCC 12 takes a chain of + on temporaries here for a write out of bounds.
+    std::string message = "level ";
+    message += what;
+    message += " not reported: the level data lacks ";
+    message += !progress ? "a ProgressAnalyticsController" : "an AttributionController";
+    Log::Error(message);
   }
   report(progress, attribution);
 }

@@ -110,6 +110,38 @@ TEST_F(FrameOrderTest, AFrameRunsItsStagesInOrder) {
                            "animation", "a.LateUpdate", "render", "routine.end"}));
 }
 
+// A paused game's frame: the clock stands, input is sampled and the picture drawn; nothing else
+// runs (no Start, physics, per-frame calls, routines, tweens or animation), and the game goes on
+// where it stood.
+TEST_F(FrameOrderTest, APausedFrameOnlySamplesInputAndDraws) {
+  Enter([](Scene& s) {
+    s.CreateObject("A").AddComponent<Recorder>().label = "a";
+    s.CreateObject("R").AddComponent<RoutineRecorder>();
+  });
+  Take();
+  engine.SetPaused(true);
+  Step(3);
+  EXPECT_EQ(Take(), (Lines{"input", "render", "input", "render", "input", "render"}));
+  EXPECT_EQ(engine.GetTime().time, 0);
+  engine.SetPaused(false);
+  Step();
+  EXPECT_EQ(Take(), (Lines{"input", "a.Start", "pointer", "a.Update", "tweens", "animation", "a.LateUpdate",
+                           "render", "routine.end"}));
+}
+
+TEST_F(FrameOrderTest, ASceneLoadAskedForBeforeAPauseWaitsForTheGameToGoOn) {
+  Enter([](Scene&) {});
+  const int first = engine.ActiveSceneIndex();
+  const int next = codeScenes.Add("next", [](Scene&) {});
+  engine.LoadScene(next);
+  engine.SetPaused(true);
+  Step(3);
+  EXPECT_EQ(engine.ActiveSceneIndex(), first);
+  engine.SetPaused(false);
+  Step();
+  EXPECT_EQ(engine.ActiveSceneIndex(), next);
+}
+
 TEST_F(FrameOrderTest, PhysicsStepsFollowAccumulatedScaledTime) {
   Enter([](Scene& s) { s.CreateObject("A").AddComponent<Recorder>().label = "a"; });
   Step();

@@ -62,6 +62,41 @@ TEST_F(TransformTest, WorldPoseGoesThroughParents) {
   ExpectNear(parent.GetTransform().InverseTransformPoint(parent.GetTransform().TransformPoint({1, 2, 3})), {1, 2, 3});
 }
 
+// The world pose is remembered between changes: every change of an ancestor's pose or of the
+// hierarchy above shows in a descendant's world pose read after it.
+TEST_F(TransformTest, ARememberedWorldPoseFollowsEveryChangeAbove) {
+  Scene& scene = EnterEmpty();
+  Transform& top = scene.CreateObject("Top").GetTransform();
+  Transform& middle = scene.CreateObject("Middle", &top).GetTransform();
+  Transform& leaf = scene.CreateObject("Leaf", &middle).GetTransform();
+  Transform& other = scene.CreateObject("Other").GetTransform();
+  leaf.SetLocalPosition({0, 0, 1});
+  other.SetLocalPosition({0, 5, 0});
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vec3 position, forward;
+  };
+  const Step steps[] = {
+      {"as built", [] {}, {0, 0, 1}, {0, 0, 1}},
+      {"the top moves", [&] { top.SetLocalPosition({3, 0, 0}); }, {3, 0, 1}, {0, 0, 1}},
+      {"the middle turns", [&] { middle.SetLocalEulerAngles({0, 90, 0}); }, {4, 0, 0}, {1, 0, 0}},
+      {"the top grows", [&] { top.SetLocalScale({2, 2, 2}); }, {5, 0, 0}, {1, 0, 0}},
+      {"the middle moves to another parent",
+       [&] { middle.SetParent(&other, false); }, {1, 5, 0}, {1, 0, 0}},
+      {"the new parent turns", [&] { other.SetLocalEulerAngles({0, 90, 0}); }, {0, 5, -1}, {0, 0, -1}},
+      {"the leaf moves itself", [&] { leaf.SetLocalPosition({0, 0, 2}); }, {0, 5, -2}, {0, 0, -1}},
+      {"the middle goes to the root", [&] { middle.SetParent(nullptr, false); }, {2, 0, 0}, {1, 0, 0}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    ExpectNear(leaf.Position(), step.position);
+    ExpectNear(leaf.Forward(), step.forward);
+    ExpectNear(leaf.TransformPoint({0, 0, 0}), step.position);
+  }
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessToldNot) {
   Scene& scene = EnterEmpty();
   GameObject& a = scene.CreateObject("A");

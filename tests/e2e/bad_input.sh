@@ -34,13 +34,13 @@ long_word() { python3 -c "print('x' * 1000000)"; }
 deep_objects() { python3 -c "print('{\"a\":' * 100000 + '}' * 100000)" >"$lv/$l1"; }
 deep_lists() { edit_expr "$lv/$l1" '[0, 0, 30]' "'[' * 200000 + ']' * 200000"; }
 start_line() {  # <extra start-line keys>
-  printf '{"replay": 1, "seed": 1, "levels": "", "screen": [540, 960]%s}\n' "$1"
+  printf '{"replay": 2, "seed": 1, "levels": "", "screen": [540, 960]%s}\n' "$1"
 }
 deep_replay() { python3 -c "print('{\"replay\": ' + '[' * 400000 + ']' * 400000 + ', \"screen\": [540, 960]}')" >"$w/rec"; }
 endless_replay() { { start_line ''; yes '[0]' | head -n 5184001; } >"$w/rec"; }
 crowded_replay() { start_line ", \"settings\": {$(python3 -c "print(', '.join(f'\"k{i}\": 1' for i in range(300)))")}" >"$w/rec"; }
 foreign_replay() {  # <characters of the recording's "levels">
-  { python3 -c "import json; print(json.dumps({'replay': 1, 'seed': 1, 'levels': 'x' * $1, 'screen': [540, 960]}))"
+  { python3 -c "import json; print(json.dumps({'replay': 2, 'seed': 1, 'levels': 'x' * $1, 'screen': [540, 960]}))"
     echo '[0.016]'; } >"$w/rec"
 }
 huge_layer() { edit_expr "$lv/$l1" '"name": "Start",' "'\"name\": \"Start\", \"layer\": \"' + 'x' * 1000000 + '\",'"; }
@@ -71,9 +71,10 @@ rows=(
   "script of too many steps|python3 -c 'print(\"0 tap 1 1\\n\" * 1000001)' >\$w/script|--script \$w/script|2|script:1000001: more than 1000000 steps in one script"
   "script with a huge word|long_word >\$w/script|--script \$w/script|2|script:1: \"x+\.\.\.\" \(1000000 characters\) is not a time"
   "replay that is a folder|mkdir \$w/rec|--replay \$w/rec|2|rec: not a regular file \(a folder\)"
-  "replay with a bad frame|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[9, 0, 0, 1, 1, -1]]]\\n[0.016]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: unknown event type 9"
-  "replay with a resize to nothing|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[6, 1, 0, 0, 0, -1]]]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: a resize is to a screen of 1 to 65536 pixels each way"
-  "replay with another run's input|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n' >\$w/rec|--replay \$w/rec --autoplay|2|--replay takes its input, seed and start scene from the recording; leave out --autoplay"
+  "replay with a bad frame|printf '{\"replay\": 2, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[9, 0, 0, 1, 1, -1]]]\\n[0.016]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: unknown event type 9"
+  "replay with a resize to nothing|printf '{\"replay\": 2, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016, [[6, 1, 0, 0, 0, -1]]]\\n' >\$w/rec|--replay \$w/rec|2|rec:2: event 0: a resize is to a screen of 1 to 65536 pixels each way"
+  "replay of a recording of the older format|printf '{\"replay\": 1, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n[0.016]\\n' >\$w/rec|--replay \$w/rec|2|rec:1: a recording of format 1, from a build that applied a press and its release in one frame on two frames; .*record the run again"
+  "replay with another run's input|printf '{\"replay\": 2, \"seed\": 1, \"levels\": \"\", \"screen\": [540, 960]}\\n' >\$w/rec|--replay \$w/rec --autoplay|2|--replay takes its input, seed and start scene from the recording; leave out --autoplay"
   "replay with a deeply nested format|deep_replay|--replay \$w/rec|2|rec:1: \"replay\" is the recording's format number"
   "replay of more frames than a day|endless_replay|--replay \$w/rec|2|rec:5184002: more than 5184000 frames \(a day at 60 frames a second\)"
   "replay of too many settings|crowded_replay|--replay \$w/rec|2|rec:1: more than 256 settings in the start line"

@@ -23,8 +23,8 @@ fail() {
   echo "--- the person's moves:"; tail -n 60 "$tmp/person.err"
   echo "--- the game's log:"; tail -n 20 "$tmp/game.err"
   echo "--- the trace's course:"; grep -E '"kind":"(scene|minigame|runner)"' "$tmp/trace.jsonl" | tail -n 40
-  # The ramp wants several taps a second, and the game takes a press and a release a frame each:
-  # below about 10 frames a second nobody can climb it.
+  # The ramp wants several taps a second, and the person presses and lifts once a picture shows
+  # the last move (a tap every two frames): below about 10 frames a second it cannot climb it.
   tail -n 1 "$tmp/trace.jsonl" | sed -E 's/^\{"frame":([0-9]+),"t":([0-9.e-]+).*/--- the game drew \1 frames in \2 s/'
   exit 1
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Recorded runs play back to the same trace: a scripted run with misses (taps on nothing, a drag, a
-# key, a fall into a pit and a retry) and an autoplayed one, replayed headless; a short one replayed
+# key, a fall into a pit and a retry, two taps within one frame) and an autoplayed one, replayed headless; a short one replayed
 # in a window too. A replay leaves the player's saved settings alone; a recording cut short by a
 # crash still plays up to where it ends.
 # Usage: replay.sh <path-to-dashcourse> <source-dir>
@@ -36,6 +36,10 @@ cat >"$tmp/misses.txt" <<'SCRIPT'
 17 down 300 300
 17.1 move 320 300
 17.2 up 320 300
+19 down 540 300
+19 up 540 300
+19 down 560 300
+19 up 560 300
 SCRIPT
 
 record_and_replay() {  # <name> <arguments of the recorded run...>

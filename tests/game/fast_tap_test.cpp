@@ -1,11 +1,15 @@
 // The fast-tapping obstacles: the board task's thresholds, the tap bars' drain, the animated ramp's
-// climb speed and its fall check, and the physical ramp's arming in the first two scenes.
+// climb speed and its fall check, the physical ramp's arming in the first two scenes, and taps
+// through the TAP button at low frame rates.
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/data/registry.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/flow/GameManager.h"
 #include "game/minigames/BroadwayCreatorGameManager.h"
@@ -25,7 +29,7 @@ class FastTap : public TestWorld {
   ~FastTap() override { Log::SetEcho(true); }
 
   void SetUp() override {
-    engine.AddModule(std::make_unique<Input>(engine));
+    input = &engine.AddModule(std::make_unique<Input>(engine));
     engine.AddModule(std::make_unique<UiSystem>(engine));
   }
 
@@ -90,9 +94,48 @@ class FastTap : public TestWorld {
     bar->SetFillAmount(fill);
     RunFor(seconds);
   }
+  // The TAP button of the level's tap layout, on the control's panel (or the canvas), calling the
+  // control's OnTap.
+  void AddTapButton(Component& control, GameObject* panel = nullptr) {
+    for (Image* cover : {bar, vignette}) {
+      if (cover) cover->raycastTarget = false;  // as in the levels: drawn over the button, never hit
+    }
+    GameObject& button = engine.CreateObject("TapButton", &(panel ? *panel : control.GetGameObject()).GetTransform());
+    auto& rect = button.AddComponent<UiRect>();
+    rect.anchorMin = rect.anchorMax = Vec2(0.5f, 0.25f);
+    rect.sizeDelta = Vec2(500, 300);
+    button.AddComponent<Image>();
+    button.AddComponent<Button>().onClick.Add(control, *Registry::FindOperation(control, "OnTap"));
+  }
+  // A finger tapping the TAP button `perSecond` times a second, each press held 40 ms, for
+  // `seconds`, in frames of 1 / `fps` s: each press and lift is queued for the frame it falls in.
+  void TapAt(float perSecond, float fps, float seconds) {
+    constexpr double kHeld = 0.04;
+    const Vec2 at(540, 480);
+    const double start = engine.GetTime().unscaledTime, end = start + seconds;
+    int next = 0;  // the next tap's number
+    bool down = false;
+    for (double now = start; now < end - 1e-9;) {
+      now += 1 / fps;
+      for (;;) {
+        const double pressAt = start + next / perSecond;
+        const double at_ = down ? pressAt + kHeld : pressAt;
+        if (at_ > now + 1e-9 || (!down && pressAt >= end)) break;
+        if (down) {
+          input->TouchUp(1, at);
+          ++next;
+        } else {
+          input->TouchDown(1, at);
+        }
+        down = !down;
+      }
+      Step(1, 1 / fps);
+    }
+  }
   bool Completed() const { return bar->FillAmount() == 1 && !tapUI->Enabled(); }
   bool Failed() const { return tryAgain->ActiveSelf() && !tapUI->Enabled(); }
 
+  Input* input = nullptr;
   GameObject* canvas = nullptr;
   Image* bar = nullptr;
   GameObject* instructions = nullptr;
@@ -165,6 +208,37 @@ TEST_F(FastTap, BoardBarDrainsAndTriplesAfterThePause) {
   before = bar->FillAmount();
   RunFor(0.4f);
   EXPECT_NEAR(before - bar->FillAmount(), 0.04f, 0.003f) << "a tap restores the normal drain";
+}
+
+// On a slow phone each tap's press and lift fall in one frame: every tap must still count, so that
+// the board task's bar fills as fast as at a high frame rate. Eight taps a second win it in time.
+TEST_F(FastTap, BoardTaskCanBeWonByTappingAtTenFramesASecond) {
+  BuildBoardTask();
+  tapUI->decreaseDelta = 0.15f;  // the board task's tuning in the levels
+  tapUI->tapDelayEnd = 0.4f;
+  AddTapButton(*tapUI);
+  TapAt(8, 10, 3.5f);
+  EXPECT_TRUE(Completed()) << "the bar stands at " << bar->FillAmount();
+  EXPECT_FALSE(Failed());
+}
+
+// Every tap through the TAP button counts once, whatever the frame rate: the bar rises by the same
+// amount for the same taps (nothing drains here).
+TEST_F(FastTap, EveryTapCountsOnceAtAnyFrameRate) {
+  struct Case {
+    float fps, perSecond;
+  };
+  for (const Case c : {Case{60, 8}, Case{20, 8}, Case{10, 8}, Case{10, 12}, Case{5, 14}}) {
+    SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.perSecond << " taps a second");
+    BuildBoardTask();
+    tapUI->decreaseDelta = 0;
+    tapUI->increaseDelta = 0.01f;
+    AddTapButton(*tapUI);
+    const float before = bar->FillAmount();
+    TapAt(c.perSecond, c.fps, 2);
+    const int taps = static_cast<int>(std::lround(2 * c.perSecond));
+    EXPECT_NEAR(bar->FillAmount() - before, taps * 0.01f, 1e-4f);
+  }
 }
 
 TEST_F(FastTap, TouchFeedbackThatRemovedItselfIsNotDestroyedAgain) {
@@ -319,6 +393,17 @@ TEST_F(RampTapping, TapsWhileTheRunnerCannotTakeThemChangeNothing) {
   EXPECT_EQ(bar->FillAmount(), 0);
   EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 0);
   EXPECT_TRUE(instructions->ActiveSelf());
+}
+
+// The ramp's tap control counts each tap of the button at ten frames a second too.
+TEST_F(RampTapping, EveryTapCountsAtTenFramesASecond) {
+  BuildControl(2);
+  movement->canTakeFastTap = true;
+  tap->decreaseDelta = 0;
+  tap->increaseDelta = 0.02f;
+  AddTapButton(*tap, canvas);
+  TapAt(8, 10, 2);
+  EXPECT_NEAR(bar->FillAmount(), 16 * 0.02f, 1e-4f);
 }
 
 TEST_F(RampTapping, FillStaysWithinTheBar) {

@@ -1,6 +1,8 @@
-// The Input module: touch phases across frames, the mouse as touch 0, one stream (synthetic
-// events dropped), keys by name, and the axis "Mouse X".
+// The Input module: touch phases across frames, presses and releases within one frame, the mouse
+// as touch 0, one stream (synthetic events dropped), keys by name, and the axis "Mouse X".
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -47,19 +49,149 @@ TEST_F(InputWorld, TouchPhasesAcrossFrames) {
   }
 }
 
-TEST_F(InputWorld, DownAndUpInOneFrameStillShowBothPhases) {
+// Presses and releases that land in one frame, as they do at a low frame rate: every press shows in
+// the frame it lands in, with its release when that came too.
+struct Seen {
+  int finger;
+  TouchPhase phase;
+  Vec2 position;
+};
+struct OneFrameCase {
+  const char* what;
+  std::function<void(Input&)> before;  // a frame earlier
+  std::function<void(Input&)> events;  // all queued for the frame
+  std::vector<Seen> touches;           // the frame's touches, in order
+  bool mouseDown, mouseUp, mouseHeld;  // the left button's reading in the frame
+  std::vector<Seen> next;              // the touches of the frame after
+};
+
+TEST_F(InputWorld, EveryPressShowsInTheFrameItLandsIn) {
+  using P = TouchPhase;
+  const auto nothing = [](Input&) {};
+  const OneFrameCase cases[] = {
+      {"finger pressed and lifted", nothing, [](Input& in) { in.TouchDown(1, {10, 10}); in.TouchUp(1, {12, 10}); },
+       {{1, P::Began, {10, 10}}, {1, P::Ended, {12, 10}}}, true, true, false, {}},
+      {"finger tapped twice",
+       nothing,
+       [](Input& in) {
+         in.TouchDown(1, {10, 10});
+         in.TouchUp(1, {10, 10});
+         in.TouchDown(1, {30, 10});
+         in.TouchUp(1, {30, 10});
+       },
+       {{1, P::Began, {10, 10}}, {1, P::Ended, {10, 10}}, {1, P::Began, {30, 10}}, {1, P::Ended, {30, 10}}},
+       true, true, false, {}},
+      {"finger pressed, lifted and pressed again",
+       nothing,
+       [](Input& in) {
+         in.TouchDown(1, {10, 10});
+         in.TouchUp(1, {10, 10});
+         in.TouchDown(1, {20, 10});
+       },
+       {{1, P::Began, {10, 10}}, {1, P::Ended, {10, 10}}, {1, P::Began, {20, 10}}}, true, true, true,
+       {{1, P::Stationary, {20, 10}}}},
+      {"held finger lifted and pressed again", [](Input& in) { in.TouchDown(1, {10, 10}); },
+       [](Input& in) { in.TouchUp(1, {10, 10}); in.TouchDown(1, {50, 50}); },
+       {{1, P::Ended, {10, 10}}, {1, P::Began, {50, 50}}}, true, true, true, {{1, P::Stationary, {50, 50}}}},
+      {"finger pressed and canceled", nothing, [](Input& in) { in.TouchDown(1, {10, 10}); in.TouchCancel(1); },
+       {{1, P::Began, {10, 10}}, {1, P::Canceled, {10, 10}}}, true, true, false, {}},
+      {"two fingers tapping across each other",
+       nothing,
+       [](Input& in) {
+         in.TouchDown(1, {10, 10});
+         in.TouchDown(2, {50, 50});
+         in.TouchUp(1, {10, 10});
+         in.TouchUp(2, {50, 50});
+       },
+       {{1, P::Began, {10, 10}}, {2, P::Began, {50, 50}}, {1, P::Ended, {10, 10}}, {2, P::Ended, {50, 50}}},
+       true, true, false, {}},
+      {"mouse clicked", nothing, [](Input& in) { in.PointerDown({300, 400}); in.PointerUp({300, 400}); },
+       {{0, P::Began, {300, 400}}, {0, P::Ended, {300, 400}}}, true, true, false, {}},
+      {"mouse clicked twice",
+       nothing,
+       [](Input& in) {
+         in.PointerDown({300, 400});
+         in.PointerUp({300, 400});
+         in.PointerDown({300, 400});
+         in.PointerUp({300, 400});
+       },
+       {{0, P::Began, {300, 400}}, {0, P::Ended, {300, 400}}, {0, P::Began, {300, 400}}, {0, P::Ended, {300, 400}}},
+       true, true, false, {}},
+      {"mouse clicked and pressed again",
+       nothing,
+       [](Input& in) {
+         in.PointerDown({300, 400});
+         in.PointerUp({300, 400});
+         in.PointerDown({310, 400});
+       },
+       {{0, P::Began, {300, 400}}, {0, P::Ended, {300, 400}}, {0, P::Began, {310, 400}}}, true, true, true,
+       {{0, P::Stationary, {310, 400}}}},
+      {"mouse dragged within the frame",
+       nothing,
+       [](Input& in) {
+         in.PointerDown({300, 400});
+         in.PointerMove({320, 400});
+         in.PointerUp({340, 400});
+       },
+       {{0, P::Began, {320, 400}}, {0, P::Ended, {340, 400}}}, true, true, false, {}},
+  };
+  for (const OneFrameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    input->Reset();
+    input->SetTouchScreen(false);  // the touch cases turn it on with their first finger
+    Step();
+    c.before(*input);
+    Step();
+    c.events(*input);
+    Step();
+    for (const auto& [expected, frame] : {std::pair{&c.touches, "the frame"}, std::pair{&c.next, "the frame after"}}) {
+      ASSERT_EQ(input->TouchCount(), static_cast<int>(expected->size())) << frame;
+      for (int i = 0; i < input->TouchCount(); ++i) {
+        const Touch& t = input->GetTouch(i);
+        const Seen& want = (*expected)[static_cast<size_t>(i)];
+        EXPECT_EQ(t.fingerId, want.finger) << frame << ", touch " << i;
+        EXPECT_EQ(t.phase, want.phase) << frame << ", touch " << i << ": " << TouchPhaseName(t.phase);
+        EXPECT_EQ(t.position, want.position) << frame << ", touch " << i;
+      }
+      if (expected == &c.touches) {
+        EXPECT_EQ(input->GetMouseButtonDown(0), c.mouseDown);
+        EXPECT_EQ(input->GetMouseButtonUp(0), c.mouseUp);
+        EXPECT_EQ(input->GetMouseButton(0), c.mouseHeld);
+        Step();
+      }
+    }
+  }
+}
+
+// The touch of a finger is where the finger is now: the latest of its touches in the frame.
+TEST_F(InputWorld, FindTouchGivesTheFingersLatestTouch) {
   input->TouchDown(1, {10, 10});
   input->TouchUp(1, {10, 10});
-  input->TouchDown(2, {50, 50});  // queued after the deferred up: waits with it
+  input->TouchDown(1, {70, 70});
   Step();
-  ASSERT_EQ(input->TouchCount(), 1);
-  EXPECT_EQ(input->GetTouch(0).phase, TouchPhase::Began);
-  Step();
-  ASSERT_EQ(input->TouchCount(), 2);
-  EXPECT_EQ(input->GetTouch(0).phase, TouchPhase::Ended);
-  EXPECT_EQ(input->GetTouch(1).phase, TouchPhase::Began);
-  Step();
-  EXPECT_EQ(input->TouchCount(), 1);
+  ASSERT_NE(input->FindTouch(1), nullptr);
+  EXPECT_EQ(input->FindTouch(1)->phase, TouchPhase::Began);
+  EXPECT_EQ(input->FindTouch(1)->position, Vec2(70, 70));
+}
+
+// A flood of taps in one frame: the frame reports what it can hold, the rest follows in order in
+// the frames after, and no tap is lost.
+TEST_F(InputWorld, AFloodOfTapsWaitsInOrderAndNoneIsLost) {
+  constexpr int kTaps = Input::kMaxTouchRecords;  // twice as many touches as a frame holds
+  for (int i = 0; i < kTaps; ++i) {
+    input->TouchDown(1, {static_cast<float>(i), 0});
+    input->TouchUp(1, {static_cast<float>(i), 0});
+  }
+  std::vector<float> began;
+  for (int frame = 0; frame < 4; ++frame) {
+    Step();
+    EXPECT_LE(input->TouchCount(), Input::kMaxTouchRecords);
+    for (int i = 0; i < input->TouchCount(); ++i) {
+      if (input->GetTouch(i).phase == TouchPhase::Began) began.push_back(input->GetTouch(i).position.x);
+    }
+  }
+  ASSERT_EQ(began.size(), static_cast<size_t>(kTaps));
+  for (int i = 0; i < kTaps; ++i) EXPECT_EQ(began[static_cast<size_t>(i)], static_cast<float>(i));
 }
 
 TEST_F(InputWorld, CanceledFingerIsReportedOnceThenGone) {
@@ -141,8 +273,12 @@ TEST_F(InputWorld, KeysByName) {
       {[](Input& in) { in.KeyPress("space"); }, false, true, false},  // auto-repeat changes nothing
       {[](Input& in) { in.KeyRelease("space"); }, false, false, true},
       {[](Input&) {}, false, false, false},
-      {[](Input& in) { in.KeyPress("SPACE"); in.KeyRelease("space"); }, true, true, false},  // the release waits
-      {[](Input&) {}, false, false, true},
+      // Pressed and released within one frame: down and up at once.
+      {[](Input& in) { in.KeyPress("SPACE"); in.KeyRelease("space"); }, true, false, true},
+      {[](Input&) {}, false, false, false},
+      // Pressed, released and pressed again: one down, and held at the end of the frame.
+      {[](Input& in) { in.KeyPress("space"); in.KeyRelease("space"); in.KeyPress("space"); }, true, true, true},
+      {[](Input& in) { in.KeyRelease("space"); }, false, false, true},
   };
   int i = 0;
   for (const Frame& f : frames) {

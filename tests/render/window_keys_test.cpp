@@ -122,7 +122,8 @@ TEST_F(WindowKeysTest, EscapeQuitsAndOtherKeysDoNot) {
 }
 
 // A replay must reach the same trace, so what the window does to input is recorded at its frame:
-// a new size (here full screen, a landscape display) and a focus loss, which lets go of a held key.
+// a new size (here full screen, a landscape display), a focus loss, which lets go of a held key and
+// pauses the game, and the focus coming back.
 TEST_F(WindowKeysTest, ResizeAndFocusLossAreRecordedAtTheirFrame) {
   Input& input = *engine.GetModule<Input>();
   const std::string path = (dataDir / "window.rec").string();
@@ -156,11 +157,17 @@ TEST_F(WindowKeysTest, ResizeAndFocusLossAreRecordedAtTheirFrame) {
   ASSERT_EQ(SDL_PushEvent(&lost), 1) << SDL_GetError();
   Frames(1);
   EXPECT_FALSE(input.GetKey("space"));
+  EXPECT_TRUE(engine.Paused()) << "a window without the focus pauses the game";
+  SDL_Event back = lost;
+  back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  ASSERT_EQ(SDL_PushEvent(&back), 1) << SDL_GetError();
+  Frames(1);
+  EXPECT_FALSE(engine.Paused()) << "the focus came back";
   input.SetQueueListener(nullptr);
 
   Recording recording;
   ASSERT_TRUE(LoadRecording(path, recording, error)) << error;
-  ASSERT_EQ(recording.frames.size(), 5u);
+  ASSERT_EQ(recording.frames.size(), 6u);
   auto has = [&](size_t frame, InputEvent::Type type) {
     for (const InputEvent& e : recording.frames[frame].events) {
       if (e.type == type) return &e;
@@ -173,6 +180,7 @@ TEST_F(WindowKeysTest, ResizeAndFocusLossAreRecordedAtTheirFrame) {
   EXPECT_EQ(has(2, InputEvent::Type::Resize)->position, resized);
   EXPECT_TRUE(has(3, InputEvent::Type::KeyDown));
   EXPECT_TRUE(has(4, InputEvent::Type::FocusLost));
+  EXPECT_TRUE(has(5, InputEvent::Type::FocusGained));
   EXPECT_FALSE(has(1, InputEvent::Type::Resize)) << "an unchanged size is no event";
 }
 

@@ -1,6 +1,7 @@
 // Pointer event dispatch, as a table of gestures on one interface: clicks, a non-interactable
-// button, a slider drag, overlapping elements, an inactive parent, a disabled graphic and a
-// canceled finger. Each case lists what the probe must have heard, in order.
+// button, a slider drag, overlapping elements, an inactive parent, a disabled graphic, a canceled
+// finger, and taps that land within one frame (as at a low frame rate). Each case lists what the
+// probe must have heard, in order.
 #include <functional>
 
 #include "tests/ui/ui_world.h"
@@ -8,15 +9,17 @@
 namespace dash::test {
 namespace {
 
-enum class Act { Down, Move, Up, FingerDown, FingerCancel };
+enum class Act { Down, Move, Up, FingerDown, FingerUp, FingerCancel };
+constexpr bool kSameFrame = true;
 struct Gesture {
   Act act;
-  Vec2 at;  // reference pixels
+  Vec2 at;                // reference pixels
+  bool withNext = false;  // queued in the same frame as the next gesture
 };
 
 struct DispatchCase {
   const char* name;
-  std::vector<Gesture> gestures;  // one per frame
+  std::vector<Gesture> gestures;  // one per frame, unless joined to the next
   const char* heard;
   std::function<void(Scene&)> tweak = nullptr;
 };
@@ -72,9 +75,10 @@ class PointerDispatch : public UiWorld, public ::testing::WithParamInterface<Dis
         case Act::Move: input->PointerMove(at); break;
         case Act::Up: input->PointerUp(at); break;
         case Act::FingerDown: input->TouchDown(7, at); break;
+        case Act::FingerUp: input->TouchUp(7, at); break;
         case Act::FingerCancel: input->TouchCancel(7); break;
       }
-      Step();
+      if (!g.withNext) Step();
     }
   }
 };
@@ -120,8 +124,59 @@ INSTANTIATE_TEST_SUITE_P(
                      "over-down over-begin-drag over-up over-click over-end-drag"},
         DispatchCase{"CanceledFingerGetsUpButNoClick",
                      {{Act::FingerDown, {600, 460}}, {Act::FingerCancel, {600, 460}}},
-                     "over-down over-up"}),
+                     "over-down over-up"},
+        DispatchCase{"ClickWithinOneFrame", {{Act::Down, {240, 1560}, kSameFrame}, {Act::Up, {240, 1560}}}, "click"},
+        DispatchCase{"TwoClicksWithinOneFrame",
+                     {{Act::Down, {240, 1560}, kSameFrame},
+                      {Act::Up, {240, 1560}, kSameFrame},
+                      {Act::Down, {240, 1560}, kSameFrame},
+                      {Act::Up, {240, 1560}}},
+                     "click click"},
+        DispatchCase{"PressReleasePressWithinOneFrame",
+                     {{Act::Down, {600, 460}, kSameFrame},
+                      {Act::Up, {600, 460}, kSameFrame},
+                      {Act::Down, {600, 460}},
+                      {Act::Up, {600, 460}}},
+                     "over-down over-up over-click over-down over-up over-click"},
+        DispatchCase{"FingerTapWithinOneFrame",
+                     {{Act::FingerDown, {600, 460}, kSameFrame}, {Act::FingerUp, {600, 460}}},
+                     "over-down over-up over-click"},
+        DispatchCase{"FingerTapsOnTwoElementsWithinOneFrame",
+                     {{Act::FingerDown, {360, 460}, kSameFrame},
+                      {Act::FingerUp, {360, 460}, kSameFrame},
+                      {Act::FingerDown, {700, 460}, kSameFrame},
+                      {Act::FingerUp, {700, 460}}},
+                     "under-down under-up under-click over-down over-up over-click"},
+        DispatchCase{"SliderTapWithinOneFrame", {{Act::Down, {940, 960}, kSameFrame}, {Act::Up, {940, 960}}},
+                     "v10 release"},
+        DispatchCase{"DragWithinOneFrame",
+                     {{Act::Down, {600, 460}, kSameFrame}, {Act::Move, {605, 460}, kSameFrame}, {Act::Up, {640, 460}}},
+                     "over-down over-begin-drag over-up over-click over-end-drag"},
+        DispatchCase{"ReleaseOffTheButtonWithinOneFrameIsNoClick",
+                     {{Act::Down, {240, 1560}, kSameFrame}, {Act::Up, {600, 1800}}},
+                     ""}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
+
+// Two taps in one frame on a button whose click shows another over it: the second tap presses the
+// one now on top, as it would a frame later.
+TEST_F(UiWorld, ASecondTapInTheFrameMeetsTheInterfaceTheFirstLeft) {
+  BuildCanvas();
+  auto& first = Element("First", {540, 960}, {200, 100}).AddComponent<Button>();
+  GameObject& second = Element("Second", {540, 960}, {200, 100});
+  Wire(second.AddComponent<Button>().onClick, "second");
+  second.SetActive(false);
+  Wire(first.onClick, "first");
+  Argument on;
+  on.kind = ArgumentKind::Bool;
+  on.boolValue = true;
+  first.onClick.Add(second, *Registry::Find("GameObject")->FindOperation("SetActive"), on);
+  for (int tap = 0; tap < 2; ++tap) {
+    input->PointerDown(Screen({540, 960}));
+    input->PointerUp(Screen({540, 960}));
+  }
+  Step();
+  EXPECT_EQ(probe->Joined(), "first second");
+}
 
 TEST_F(UiWorld, ButtonTurnedOffMidPressDoesNotClick) {
   BuildCanvas();
