@@ -260,8 +260,10 @@ void VertexAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
 Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(std::string& error) {
-  const std::string fourTaps = std::string(kMeshFragment) + kShadowFourTaps;
-  const std::string oneTap = std::string(kMeshFragment) + kShadowOneTap;
+  // Built by appending: GCC 12 sees a false overflow in the sum of a string and a literal.
+  std::string fourTaps = kMeshFragment, oneTap = kMeshFragment;
+  fourTaps += kShadowFourTaps;
+  oneTap += kShadowOneTap;
   if (!meshPrograms[0].shader.Build("mesh", kMeshVertex, fourTaps.c_str(), error) ||
       !meshPrograms[1].shader.Build("mesh, one shadow tap", kMeshVertex, oneTap.c_str(), error) ||
       !skyShader.Build("sky", kSkyVertex, kSkyFragment, error) ||
