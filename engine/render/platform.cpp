@@ -85,7 +85,8 @@ void Platform::NewFrame(Input* input) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
         // A page hidden in the browser is a focus loss too (its frames stop until it is shown).
-        if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN) &&
+        if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+             (event.window.event == SDL_WINDOWEVENT_HIDDEN && HiddenIsAway())) &&
             input) {
           // Releases we will never hear of: forget what is held, and pause (as an event, so that
           // it is recorded).

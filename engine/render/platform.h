@@ -82,6 +82,10 @@ class Platform {
   // True where the host shows frames at its own pace (the browser's animation frames): the loop
   // then neither sleeps nor turns vsync off.
   static bool PacedByHost();
+  // True where a hidden window means the player has gone (a browser's page in a tab not shown):
+  // it pauses as a focus loss does. A desktop window is hidden by the offscreen driver from the
+  // start, and minimising it takes the focus anyway.
+  static bool HiddenIsAway();
   // Makes what the game saved in the data dir last (the web page's IndexedDB; on the desktop the
   // files are already on disk). Cheap to call after every save.
   void PersistData();

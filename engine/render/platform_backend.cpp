@@ -163,6 +163,8 @@ void Platform::CloseContext() {
 
 bool Platform::PacedByHost() { return false; }
 
+bool Platform::HiddenIsAway() { return false; }
+
 void Platform::PersistData() {}  // every save is already on disk (atomic and flushed)
 
 RumbleOutput& Platform::Rumble() { return rumble; }

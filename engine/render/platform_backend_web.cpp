@@ -116,6 +116,8 @@ void Platform::CloseContext() {
 
 bool Platform::PacedByHost() { return true; }
 
+bool Platform::HiddenIsAway() { return true; }
+
 void Platform::PersistData() { dash_persist_data(); }
 
 RumbleOutput& Platform::Rumble() { return browserVibration; }
