@@ -6,8 +6,11 @@
 set(web_page "${CMAKE_SOURCE_DIR}/app/web")
 set(web_out "${CMAKE_BINARY_DIR}/web")
 file(MAKE_DIRECTORY "${web_out}")
+# SDL's audio for the browser calls two of emscripten's JS helpers that only a port of SDL would
+# pull in by itself (the sound resumes itself at the first touch with autoResumeAudioContext); their
+# names start with "$", which the build tool would escape, so the list is read from a file.
 set(web_common_link -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=5242880 -sMIN_WEBGL_VERSION=2
-  -sMAX_WEBGL_VERSION=2)
+  -sMAX_WEBGL_VERSION=2 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_funcs.json)
 
 set(league_spartan /usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf)
 set(dejavu_bold /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
