@@ -254,6 +254,9 @@ void Audio::ChooseMusic() {
 }
 
 void Audio::SampleInput(Engine& e) {
+  // A paused game (a lost focus, a hidden page) holds its sound too; this stage runs in paused
+  // frames, after the Input module has decided.
+  SetPaused(e.Paused());
   if (sourcesChanged) ChooseMusic();
   StartMusic();
   const float dt = e.GetTime().UnscaledDelta();

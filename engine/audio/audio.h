@@ -120,7 +120,8 @@ class Audio : public EngineModule {
   // The first touch of a page (or any later one): audio may start now.
   void Resume() { SetSuspended(false); }
   bool Suspended() const { return suspended; }
-  // The game's pause: effects and music hold where they are until unpaused.
+  // The game's pause: effects and music hold where they are until unpaused (followed from the
+  // engine's pause at every input sampling).
   void SetPaused(bool paused);
   bool Paused() const { return paused; }
 

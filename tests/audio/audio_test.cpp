@@ -362,5 +362,15 @@ TEST_F(AudioTest, SuspendedAndPausedHoldTheMixer) {
   EXPECT_EQ(output.effects, (Names{"click.wav"}));
 }
 
+TEST_F(AudioTest, APausedGameHoldsItsSound) {
+  Install().SetOutput(&output);
+  engine.SetPaused(true);  // a lost focus or a hidden page
+  Step(2);
+  EXPECT_TRUE(output.paused);
+  engine.SetPaused(false);
+  Step();
+  EXPECT_FALSE(output.paused);
+}
+
 }  // namespace
 }  // namespace dash::test
