@@ -36,28 +36,15 @@ done
 
 packages=(emscripten dpkg-dev cmake python3 nodejs fonts-dejavu-core fonts-league-spartan libglm-dev
   nlohmann-json3-dev libstb-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
 # The tests' browser and npm client: any on the PATH will do (a node from elsewhere brings its own
 # npm, which Debian's package would conflict with).
 if [ "$run_tests" -eq 1 ]; then
-  command -v chromium >/dev/null || missing+=(chromium)
-  command -v npm >/dev/null || missing+=(npm)
+  command -v chromium >/dev/null || packages+=(chromium)
+  command -v npm >/dev/null || packages+=(npm)
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "web: installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
-  else
-    echo "web: missing packages; install them with:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+# shellcheck source=scripts/packages.sh
+source "$root/scripts/packages.sh"
+install_missing web "${packages[@]}"
 
 # emcc's JavaScript tools need Debian's acorn, which a node from elsewhere does not find.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
