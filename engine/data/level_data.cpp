@@ -23,8 +23,14 @@ using json = nlohmann::json;
 constexpr size_t kMaxPrefabDepth = 16;
 // A scene's objects and components, placements included: the designed levels build fewer than 1,000
 // of each. Prefabs that place others several times multiply; this stops a fan-out early.
+// Fuzzing builds each input several times under the sanitizers, where a scene of 100,000 objects
+// takes seconds and over a gigabyte: there a tenth of the bound still shows a fan-out stopped early.
+#ifdef DASH_FUZZ_LIMITS
+constexpr size_t kMaxSceneObjects = 10000;
+#else
 constexpr size_t kMaxSceneObjects = 100000;
-constexpr size_t kMaxSceneComponents = 200000;
+#endif
+constexpr size_t kMaxSceneComponents = 2 * kMaxSceneObjects;
 
 constexpr const char* kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale"};
 
