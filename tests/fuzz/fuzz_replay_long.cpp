@@ -4,12 +4,10 @@
 // and the bounds of the recording reader are met from every side. Refused with "FILE:LINE:
 // message", or played back for its first frames.
 #include <charconv>
-#include <memory>
+#include <string>
 
-#include "engine/core/engine.h"
-#include "engine/input/input.h"
-#include "engine/input/input_recording.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/replay_check.h"
 
 using namespace dash;
 
@@ -45,16 +43,6 @@ std::string Expand(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzz::Folder() + "/long.rec";
   fuzz::WriteFile(path, Expand(fuzz::Text(data, size)));
-  Recording recording;
-  std::string error;
-  if (!LoadRecording(path, recording, error)) {
-    if (error.rfind(path, 0) != 0 || error.size() > 1000) std::abort();  // named, and bounded
-    return 0;
-  }
-  Engine engine;
-  engine.SetScreenSize(recording.screen);
-  Input& input = engine.AddModule(std::make_unique<Input>(engine));
-  auto& player = static_cast<ReplayPlayer&>(input.AddFeeder(std::make_unique<ReplayPlayer>(std::move(recording.frames))));
-  for (int frame = 0; frame < 600 && !player.Finished(); ++frame) engine.Frame(player.NextDelta());
+  fuzz::LoadAndReplay(path, 1000);  // named, and bounded
   return 0;
 }
