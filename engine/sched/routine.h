@@ -10,9 +10,12 @@
 //
 // A routine runs up to its first wait when started. Cancelling one destroys its frame, which runs
 // its locals' destructors. Take parameters by value: the routine outlives the call that made it.
+// A routine's frame is kept for the next routine of the same size when it ends, so starting one
+// in a steady frame allocates nothing (routine_frames.cpp).
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -43,6 +46,9 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
 
   Routine() = default;
