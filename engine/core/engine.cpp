@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/object_pool.h"
 #include "engine/data/registry.h"
 
 namespace dash {
@@ -329,6 +330,108 @@ GameObject& Engine::Instantiate(GameObject& original, Transform* parent) {
   return Adopt(staging, root, parent);
 }
 
+namespace {
+
+bool SameShape(const GameObject& copy, const GameObject& original) {
+  const auto& components = copy.Components();
+  const auto& originals = original.Components();
+  if (components.size() != originals.size()) return false;
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (components[i]->TypeId() != originals[i]->TypeId()) return false;
+  }
+  const auto& children = copy.GetTransform().Children();
+  const auto& originalChildren = original.GetTransform().Children();
+  if (children.size() != originalChildren.size()) return false;
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (!SameShape(children[i]->GetGameObject(), originalChildren[i]->GetGameObject())) return false;
+  }
+  return true;
+}
+
+// References into the original tree point to the same places in a copy of the same shape; found by
+// walking both (a copy's references are few, and this keeps a reused copy free of allocations).
+class TwinTrees : public CopyContext {
+ public:
+  TwinTrees(GameObject& original, GameObject& copy) : original(original), copy(copy) {}
+  Tracked* Map(Tracked* target) const override {
+    if (!target) return nullptr;
+    Tracked* twin = Find(original, copy, target);
+    return twin ? twin : target;
+  }
+
+ private:
+  static Tracked* Find(GameObject& original, GameObject& copy, const Tracked* target) {
+    if (target == &original) return &copy;
+    if (target == &original.GetTransform()) return &copy.GetTransform();
+    for (size_t i = 0; i < original.Components().size(); ++i) {
+      if (target == original.Components()[i].get()) return copy.Components()[i].get();
+    }
+    for (size_t i = 0; i < original.GetTransform().Children().size(); ++i) {
+      Tracked* twin = Find(original.GetTransform().Children()[i]->GetGameObject(),
+                           copy.GetTransform().Children()[i]->GetGameObject(), target);
+      if (twin) return twin;
+    }
+    return nullptr;
+  }
+  GameObject& original;
+  GameObject& copy;
+};
+
+// What CloneTree and the field copies of Instantiate set, on a copy that exists.
+void ResetTree(GameObject& copy, const GameObject& original, CopyContext& twins, bool isRoot) {
+  if (copy.Name() != original.Name()) copy.SetName(original.Name());
+  if (copy.Tag() != original.Tag()) copy.SetTag(original.Tag());
+  copy.SetLayer(original.Layer());
+  if (!isRoot) copy.SetActive(original.ActiveSelf());
+  Transform& t = copy.GetTransform();
+  t.SetLocalPosition(original.GetTransform().LocalPosition());
+  t.SetLocalRotation(original.GetTransform().LocalRotation());
+  t.SetLocalScale(original.GetTransform().LocalScale());
+  for (size_t i = 0; i < copy.Components().size(); ++i) {
+    Component& c = *copy.Components()[i];
+    const Component& source = *original.Components()[i];
+    c.SetEnabled(source.Enabled());
+    for (const TypeInfo* type = Registry::TypeOf(source); type; type = type->Base()) {
+      for (const FieldInfo& field : type->fields) field.copy(&c, &source, twins);
+    }
+  }
+  for (size_t i = 0; i < t.Children().size(); ++i) {
+    ResetTree(t.Children()[i]->GetGameObject(), original.GetTransform().Children()[i]->GetGameObject(), twins, false);
+  }
+}
+
+}  // namespace
+
+bool Engine::Recopy(GameObject& copy, GameObject& original, Transform* parent) {
+  Scene& target = parent ? parent->GetGameObject().GetScene() : *activeScene;
+  if (&copy.GetScene() != &target || copy.IsDestroyRequested() || copy.ActiveSelf() ||
+      !SameShape(copy, original)) {
+    return false;
+  }
+  Transform& t = copy.GetTransform();
+  if (t.Parent() != parent) t.SetParent(parent, false);
+  t.SetAsLastSibling();
+  TwinTrees twins(original, copy);
+  ResetTree(copy, original, twins, true);
+  if (!parent) {
+    t.SetPosition(original.GetTransform().Position());
+    t.SetRotation(original.GetTransform().Rotation());
+    t.SetLocalScale(original.GetTransform().LossyScale());
+  }
+  // Started again before the next frame, in the order a new copy's components would be.
+  const auto restart = [&target](auto& self, GameObject& object) -> void {
+    for (const auto& c : object.Components()) {
+      if (!c->started) continue;  // handed back before its first frame: still waiting to start
+      c->started = false;
+      target.unstarted.push_back(c.get());
+    }
+    for (Transform* child : object.GetTransform().Children()) self(self, child->GetGameObject());
+  };
+  restart(restart, copy);
+  copy.SetActive(original.ActiveSelf());
+  return true;
+}
+
 GameObject& Engine::Adopt(Scene& staging, GameObject& root, Transform* parent) {
   Scene& target = parent ? parent->GetGameObject().GetScene() : *activeScene;
   staging.MoveTree(root, target);
@@ -358,7 +461,12 @@ void Engine::RemoveDestroyed() {
   }
   for (size_t i = 0; i < destroyQueue.size(); ++i) {
     GameObject* object = destroyQueue[i];
-    if (!object->IsDestroyRequested()) object->GetScene().DestroyTree(*object);
+    if (object->IsDestroyRequested()) continue;
+    if (object->pool) {
+      object->pool->HandBack(*object);
+    } else {
+      object->GetScene().DestroyTree(*object);
+    }
   }
   componentDestroyQueue.clear();
   destroyQueue.clear();

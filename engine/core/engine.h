@@ -94,6 +94,8 @@ class Engine {
   // Copies `original` and its descendants (fields, references inside the copy remapped) into the
   // active scene, then runs their creation hooks.
   GameObject& Instantiate(GameObject& original, Transform* parent = nullptr);
+  // Copies of one template handed out again: object_pool.h.
+  friend class ObjectPool;
   // Moves a tree built in a scene that is not live into the active scene (or under `parent`), then
   // runs its creation hooks.
   GameObject& Adopt(Scene& staging, GameObject& root, Transform* parent);
@@ -167,6 +169,10 @@ class Engine {
   template <class Call>
   void ForEachLiveComponent(component_type::Hook which, Call call);
   void RemoveDestroyed();
+  // Puts `copy`, made by Instantiate(original) and switched off since, back as Instantiate(original,
+  // parent) makes a copy, its components to start again. False, nothing changed, when the copy no
+  // longer has the original's shape (objects, components) or lives in another scene.
+  bool Recopy(GameObject& copy, GameObject& original, Transform* parent);
   void MovePersistentObjects();
 
   Time time;

@@ -28,6 +28,13 @@ void GameObject::SetTag(std::string value) {
 
 GameObject::~GameObject() = default;
 
+void GameObject::RenewTree() {
+  Renew();
+  transform.Renew();
+  for (const auto& c : components) c->Renew();
+  for (Transform* child : transform.Children()) child->GetGameObject().RenewTree();
+}
+
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.gameObject = this;

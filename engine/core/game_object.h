@@ -13,6 +13,7 @@
 
 namespace dash {
 
+class ObjectPool;
 class Scene;
 
 class GameObject : public Tracked {
@@ -91,11 +92,14 @@ class GameObject : public Tracked {
   friend class Engine;
   friend class Transform;
   friend class Component;
+  friend class ObjectPool;
 
   void OnParentChanged();
   void RefreshActiveInHierarchy();
   // Propagates the hierarchy state to this object and its descendants, running hooks if live.
   void PropagateActive(bool parentActive);
+  // Renews this object, its transform, its components and its descendants (Tracked::Renew).
+  void RenewTree();
 
   std::string name;
   std::string tag = "Untagged";
@@ -107,6 +111,7 @@ class GameObject : public Tracked {
   bool activeInHierarchy = true;
   bool destroyRequested = false;
   Scene* scene;
+  ObjectPool* pool = nullptr;  // the pool that made this copy: destroying it hands it back
   Transform transform{*this};
   std::vector<std::unique_ptr<Component>> components;
 };

@@ -13,6 +13,8 @@ Tracked::Tracked() {
   generation = generations[slot];
 }
 
+void Tracked::Renew() { generation = ++generations[slot]; }
+
 Tracked::~Tracked() {
   ++generations[slot];
   freeSlots.push_back(slot);

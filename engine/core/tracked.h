@@ -24,6 +24,11 @@ class Tracked {
   }
 
  private:
+  friend class GameObject;
+  // The object lives on as a new one: every Ref taken to it before reads null (a pooled copy
+  // handed back, object_pool.h).
+  void Renew();
+
   // By slot: the generation of its owner (asked by every Ref read, so the test is inline). Free
   // slots are handed out again.
   static inline std::vector<uint32_t> generations;

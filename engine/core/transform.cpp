@@ -130,6 +130,13 @@ Transform& Transform::Root() {
   return *t;
 }
 
+void Transform::SetAsLastSibling() {
+  if (!parent) return;
+  auto& siblings = parent->children;
+  const auto at = std::find(siblings.begin(), siblings.end(), this);
+  std::rotate(at, at + 1, siblings.end());
+}
+
 int Transform::SiblingIndex() const {
   if (!parent) return 0;
   auto it = std::find(parent->children.begin(), parent->children.end(), this);

@@ -85,6 +85,8 @@ class Transform : public Tracked {
   const std::vector<Transform*>& Children() const { return children; }
   Transform& Root();
   int SiblingIndex() const;
+  // Moves this transform to the end of its parent's children (drawn over its siblings).
+  void SetAsLastSibling();
   bool IsChildOf(const Transform& ancestor) const;
   // Finds a descendant by a path of child names separated by '/'.
   Transform* Find(std::string_view path) const;

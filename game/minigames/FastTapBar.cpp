@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/object_pool.h"
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 
@@ -13,13 +14,13 @@ void Drain(Image& bar, float decreaseDelta, bool tapDelayEnded, float frameTime)
   bar.SetFillAmount(bar.FillAmount() - rate * frameTime);
 }
 
-GameObject* SpawnFeedback(const Component& owner, GameObject* feedback, Transform* parent) {
+GameObject* SpawnFeedback(const Component& owner, ObjectPool& copies, GameObject* feedback, Transform* parent) {
   if (!feedback) {
     Log::Error(owner.GetGameObject().Name() + ": touchFeedback is not set; the tap shows no feedback");
     return nullptr;
   }
   Engine& engine = owner.GetEngine();
-  GameObject& copy = engine.Instantiate(*feedback, parent);
+  GameObject& copy = copies.Take(engine, *feedback, parent);
   copy.SetActive(true);
   Vec2 at{0};
   if (const Input* input = engine.GetModule<Input>()) at = input->MousePosition();

@@ -43,7 +43,7 @@ void FastTapMiniGame::OnTap() {
   StopAllRoutines();
   TapDelayEnded = false;
   StartRoutine(CheckforTapDelay());
-  FastTapBar::SpawnFeedback(*this, touchFeedback.Get(), touchFeedbackParent.Get());
+  FastTapBar::SpawnFeedback(*this, feedbackCopies, touchFeedback.Get(), touchFeedbackParent.Get());
   if (Image* bar = progressBar.Get()) bar->SetFillAmount(bar->FillAmount() + increaseDelta);
   if (InstructionsHolder) InstructionsHolder->SetActive(false);
 }

@@ -1,12 +1,14 @@
 // The ramp's tapping control: a bar that every accepted tap raises and that drains all the time,
 // three times faster once the taps have paused for `tapDelayEnd` seconds; each tap leaves a touch
-// feedback copy at the finger (the template removes itself, with a Fader). In the first two scenes
+// feedback copy at the finger (the template removes itself, with a Fader; a copy that has is used
+// again for a later tap). In the first two scenes
 // it also drives the runner's physical climb: activation arms the runner's ramp phase and a pause
 // lets the runner slide back down. Taps count only while the runner's canTakeFastTap is set.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object_pool.h"
 #include "engine/data/registry.h"
 #include "engine/sched/routine.h"
 
@@ -39,6 +41,7 @@ class FastTapMiniGame : public Component {
 
   Routine CheckforTapDelay();
   CharacterMovement* Runner() const;
+  ObjectPool feedbackCopies;
   // The scenes whose ramp the runner climbs physically.
   bool PhysicalRamp() const;
 };

@@ -22,14 +22,15 @@ void FastTappingUI::OnTap() {
   StopAllRoutines();
   TapDelayEnded = false;
   StartRoutine(TapDelay());
-  if (GameObject* copy = FastTapBar::SpawnFeedback(*this, touchFeedback.Get(), touchFeedbackParent.Get())) {
-    // The copy may have removed itself already (a Fader that finished first): then nothing is left to do.
+  if (GameObject* copy = FastTapBar::SpawnFeedback(*this, feedbackCopies, touchFeedback.Get(), touchFeedbackParent.Get())) {
+    // The copy may have removed itself already (a Fader that finished first, the copy perhaps out
+    // again for a later tap): then the reference reads null and nothing is left to do. The action
+    // holds no more than the reference, so that it is stored without an allocation.
     Ref<GameObject> feedback = copy;
-    Engine& engine = GetEngine();
-    engine.GetScheduler().DelayedCall(
+    GetEngine().GetScheduler().DelayedCall(
         kFeedbackLifetime,
-        [&engine, feedback] {
-          if (GameObject* alive = feedback.Get()) engine.Destroy(*alive);
+        [feedback] {
+          if (GameObject* alive = feedback.Get()) alive->GetScene().GetEngine().Destroy(*alive);
         },
         {.guard = copy});
   }

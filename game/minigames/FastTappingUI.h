@@ -1,11 +1,13 @@
 // The board task's tap control: its bar starts at 0.3 each time the control is shown and drains all
 // the time (three times faster once `tapDelayEnd` seconds have passed without a tap); each tap adds
-// `increaseDelta` and leaves a touch feedback copy at the finger, removed half a second later. A
-// disabled control ignores taps.
+// `increaseDelta` and leaves a touch feedback copy at the finger, removed half a second later (or
+// when its Fader is done, if that comes first; the copy then serves a later tap). A disabled
+// control ignores taps.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object_pool.h"
 #include "engine/data/registry.h"
 #include "engine/sched/routine.h"
 
@@ -34,6 +36,8 @@ class FastTappingUI : public Component {
 
  private:
   Routine TapDelay();
+
+  ObjectPool feedbackCopies;
 };
 
 }  // namespace dash

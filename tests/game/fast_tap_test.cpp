@@ -133,6 +133,12 @@ class FastTap : public TestWorld {
     }
   }
   bool Completed() const { return bar->FillAmount() == 1 && !tapUI->Enabled(); }
+  // The touch feedback copies showing now.
+  int ShownCopies() const {
+    int shown = 0;
+    for (const Transform* copy : feedbackParent->GetTransform().Children()) shown += copy->GetGameObject().ActiveSelf();
+    return shown;
+  }
   bool Failed() const { return tryAgain->ActiveSelf() && !tapUI->Enabled(); }
 
   Input* input = nullptr;
@@ -245,11 +251,103 @@ TEST_F(FastTap, TouchFeedbackThatRemovedItselfIsNotDestroyedAgain) {
   BuildBoardTask();
   tapUI->OnTap();
   Step();
-  EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 1);
-  RunFor(0.3f);  // the copy's Fader has removed it
-  EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 0);
+  EXPECT_EQ(ShownCopies(), 1);
+  RunFor(0.3f);  // the copy's Fader has removed it (handed it back, switched off)
+  EXPECT_EQ(ShownCopies(), 0);
   RunFor(0.5f);  // the delayed destroy finds nothing left to do
-  EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 0);
+  EXPECT_EQ(ShownCopies(), 0);
+  EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 1) << "kept for the next tap";
+}
+
+// A copy that faded out serves the next tap and shows it as a new copy would: the same fade, frame
+// by frame, at the new finger position. The second tap comes 0.4 s after the first, so the first
+// tap's delayed destroy (at 0.5 s) falls inside the second fade and must leave it alone.
+TEST_F(FastTap, AReusedTouchFeedbackCopyFadesAsTheFirstDid) {
+  BuildBoardTask();
+  struct Look {
+    float alpha, scale, x;
+    bool operator==(const Look&) const = default;
+  };
+  const auto tapAndWatch = [&](Vec2 at, float seconds, GameObject*& copy) {
+    input->PointerDown(at);  // SpawnFeedback puts the copy where the pointer is
+    Step();
+    input->PointerUp(at);
+    Step();
+    tapUI->OnTap();
+    copy = &feedbackParent->GetTransform().GetChild(feedbackParent->GetTransform().ChildCount() - 1)->GetGameObject();
+    std::vector<Look> looks;
+    const double end = engine.GetTime().time + seconds - 1e-6;
+    for (bool first = true; first || engine.GetTime().time < end; first = false) {
+      looks.push_back({copy->ActiveSelf() ? copy->GetComponent<Image>()->color.a : -1,
+                       copy->GetTransform().LocalScale().x, copy->GetTransform().Position().x});
+      Step();
+    }
+    return looks;
+  };
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+  std::vector<Look> firstLooks = tapAndWatch(Vec2(300, 400), 0.4f, first);
+  std::vector<Look> secondLooks = tapAndWatch(Vec2(700, 400), 0.4f, second);
+  EXPECT_EQ(second, first) << "the faded copy is reused";
+  EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 1);
+  ASSERT_EQ(firstLooks.size(), secondLooks.size());
+  EXPECT_EQ(firstLooks.front().alpha, 1.0f);
+  EXPECT_EQ(firstLooks.back().alpha, -1.0f) << "gone within the 0.4 s";
+  for (size_t i = 0; i < firstLooks.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(firstLooks[i].alpha, secondLooks[i].alpha);
+    EXPECT_EQ(firstLooks[i].scale, secondLooks[i].scale);
+    if (firstLooks[i].alpha >= 0) {
+      EXPECT_EQ(firstLooks[i].x, 300);
+      EXPECT_EQ(secondLooks[i].x, 700);
+    }
+  }
+}
+
+// Taps in quick succession: every tap shows a copy, and no more copies are made than are fading at
+// once (a quarter of a second each, twelve taps a second).
+TEST_F(FastTap, ManyTapsInARowReuseAFewCopies) {
+  BuildBoardTask();
+  tapUI->decreaseDelta = 0;
+  tapUI->increaseDelta = 0.01f;
+  AddTapButton(*tapUI);
+  int newCopies = 0;  // taps that showed a copy of the template as it is, not yet faded
+  for (int tap = 0; tap < 36; ++tap) {
+    input->TouchDown(1, Vec2(540, 480));
+    Step();
+    input->TouchUp(1, Vec2(540, 480));
+    Step();  // the click
+    for (const Transform* copy : feedbackParent->GetTransform().Children()) {
+      newCopies += copy->GetGameObject().ActiveSelf() && copy->GetGameObject().GetComponent<Image>()->color.a == 1;
+    }
+    Step(3);
+  }
+  EXPECT_EQ(newCopies, 36);
+  EXPECT_LE(feedbackParent->GetTransform().ChildCount(), 4);
+  RunFor(1);
+  EXPECT_EQ(ShownCopies(), 0);
+}
+
+// A scene change while copies are fading: they go with the scene, and the new scene's taps show
+// copies of their own.
+TEST_F(FastTap, TouchFeedbackCopiesOutAtASceneChange) {
+  BuildBoardTask();
+  for (int tap = 0; tap < 3; ++tap) {
+    tapUI->OnTap();
+    Step(5);
+  }
+  ASSERT_EQ(ShownCopies(), 3);
+  BuildBoardTask();
+  EXPECT_EQ(ShownCopies(), 0);
+  tapUI->OnTap();
+  Step();
+  EXPECT_EQ(ShownCopies(), 1);
+  RunFor(0.3f);
+  EXPECT_EQ(ShownCopies(), 0);
+  tapUI->OnTap();
+  Step();
+  EXPECT_EQ(ShownCopies(), 1);
+  EXPECT_EQ(feedbackParent->GetTransform().ChildCount(), 1);
 }
 
 TEST_F(FastTap, RampClimbSpeedBands) {
