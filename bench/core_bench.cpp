@@ -10,6 +10,7 @@
 #include "bench/alloc_counter.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Globals.h"
+#include "game/minigames/FastTappingUI.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/level_data.h"
@@ -151,14 +152,20 @@ void BM_GameFrame(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) engine.Frame(Time::kHeadlessDelta);
   if (GameManager* level = engine.FindObjectOfType<GameManager>()) level->StartGame();
   for (int i = 0; i < 60; ++i) engine.Frame(Time::kHeadlessDelta);  // running, buffers grown
+  // Stay on the course: back to the start line every 4 s. One lap before the count: the first
+  // time the runner meets the first obstacle's volume, what is made once per run is made (the
+  // component-class tables of ComponentAs, routine frames for the camera's switch-off).
+  const auto backToStart = [&engine] { engine.FindByTag("Player")->GetTransform().SetPosition({0, 0, 0}); };
+  for (int i = 0; i < 240; ++i) engine.Frame(Time::kHeadlessDelta);
+  backToStart();
 
   const long long before = bench::Allocations();
   int64_t frames = 0;
   for (auto _ : state) {
     engine.Frame(Time::kHeadlessDelta);
-    if (++frames == 240) {  // stay on the course: back to the start line every 4 s
+    if (++frames == 240) {
       state.PauseTiming();
-      engine.FindByTag("Player")->GetTransform().SetPosition({0, 0, 0});
+      backToStart();
       frames = 0;
       state.ResumeTiming();
     }
@@ -166,9 +173,78 @@ void BM_GameFrame(benchmark::State& state) {
   const long long allocations = bench::Allocations() - before;
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-  if (allocations != 0) state.SkipWithError("a steady game frame allocated on the heap");
+  if (allocations != 0) {
+    state.SkipWithError(("a steady game frame allocated on the heap: " + std::to_string(allocations) + " times in " +
+                         std::to_string(state.iterations()) + " frames")
+                            .c_str());
+  }
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// A designed level played by the built-in player (as `--headless --autoplay --seed 1 --scene N`
+// plays it) for 60 s of game time: heap allocations per frame, the frames of a scene change left
+// out (they build a scene), and how many frames allocated at all. A measure, not a check: what a
+// level allocates while it plays is listed in docs/PERFORMANCE.md.
+void BM_AutoplayLevel(benchmark::State& state) {
+  long long allocations = 0, frames = 0, allocatingFrames = 0;
+  for (auto _ : state) {
+    Engine engine;
+    LevelData levels;
+    InstallGame(engine, levels, "dash-core-bench-autoplay", state);
+    InstallAutoplay(engine, 0, 1);
+    engine.GetRandom().Seed(1);
+    std::string error;
+    if (!engine.LoadSceneNow(static_cast<int>(state.range(0)), error)) state.SkipWithError(error.c_str());
+    for (int i = 0; i < 3600; ++i) {
+      const int scene = engine.ActiveSceneIndex();
+      const bool loading = engine.PendingSceneLoad() >= 0;
+      const long long before = bench::Allocations();
+      engine.Frame(Time::kHeadlessDelta);
+      const long long made = bench::Allocations() - before;
+      if (loading || engine.ActiveSceneIndex() != scene) continue;
+      allocations += made;
+      allocatingFrames += made > 0;
+      ++frames;
+    }
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max(frames, 1LL));
+  state.counters["frames_allocating"] =
+      static_cast<double>(allocatingFrames) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_AutoplayLevel)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The board task's tap control of level 3 (the layout every fast-tap control shares,
+// levels/prefabs/fast_tap_ui.json): a tap every fifth frame, each leaving a touch feedback copy
+// that fades out in a third of a second. Heap allocations per tap (its five frames included),
+// after 60 taps; a measure, not a check: the level's own events of those 25 s (its music
+// starting, the board's deadline) count too.
+void BM_FastTapFeedback(benchmark::State& state) {
+  Engine engine;
+  LevelData levels;
+  InstallGame(engine, levels, "dash-core-bench-taps", state);
+  std::string error;
+  if (!engine.LoadSceneNow(2, error)) state.SkipWithError(error.c_str());
+  FastTappingUI* control = engine.FindObjectOfType<FastTappingUI>(true);
+  if (!control) {
+    state.SkipWithError("level 3 has no FastTappingUI");
+    return;
+  }
+  for (Transform* t = &control->GetTransform(); t; t = t->Parent()) t->GetGameObject().SetActive(true);  // shown
+  control->decreaseDelta = 0;  // the bar stays where it is: the control keeps taking taps
+  const auto tap = [&] {
+    control->OnTap();
+    for (int i = 0; i < 5; ++i) engine.Frame(Time::kHeadlessDelta);
+  };
+  for (int i = 0; i < 60; ++i) tap();
+  const long long before = bench::Allocations();
+  for (auto _ : state) tap();
+  const long long allocations = bench::Allocations() - before;
+  state.counters["allocs_per_tap"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["objects"] = static_cast<double>(engine.ActiveScene().Objects().size());
+  if (!control->IsActiveAndEnabled()) state.SkipWithError("the tap control is not shown");
+}
+BENCHMARK(BM_FastTapFeedback)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dash
