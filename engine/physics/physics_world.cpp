@@ -102,6 +102,46 @@ class CappedWorld : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
+  // Bullet damps and predicts every body every step, asleep or not: a resting pile of crates paid
+  // two powers and a matrix-to-quaternion round trip per crate. A sleeping body has no velocity
+  // (Bullet zeroes it) and its predicted pose is read by nothing before it wakes, when it is
+  // predicted again; the powers of a body's damping stay the same while its damping and the step
+  // do. Otherwise this is Bullet's own, in its order.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    if (damping.size() < static_cast<size_t>(m_nonStaticRigidBodies.size())) {
+      damping.resize(static_cast<size_t>(m_nonStaticRigidBodies.size()) * 2);
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& r = *m_nonStaticRigidBodies[i];
+      if (r.isStaticOrKinematicObject()) continue;
+      const bool moving = !r.getLinearVelocity().isZero() || !r.getAngularVelocity().isZero();
+      if (!moving && !r.isActive()) continue;
+      if (moving) damping[static_cast<size_t>(i)].Apply(r, timeStep);
+      r.predictIntegratedTransform(timeStep, r.getInterpolationWorldTransform());
+    }
+  }
+
+ private:
+  // btRigidBody::applyDamping with its powers kept (its additional damping is never switched on).
+  // An entry is checked against the values it was worked out from, whichever body is at its index.
+  struct StepDamping {
+    float step = -1, linear = -1, angular = -1;
+    float keepLinear = 1, keepAngular = 1;
+    void Apply(btRigidBody& r, btScalar timeStep) {
+      if (step != timeStep || linear != r.getLinearDamping() || angular != r.getAngularDamping()) {
+        step = timeStep;
+        linear = r.getLinearDamping();
+        angular = r.getAngularDamping();
+        keepLinear = btPow(btScalar(1) - linear, timeStep);
+        keepAngular = btPow(btScalar(1) - angular, timeStep);
+      }
+      r.setLinearVelocity(r.getLinearVelocity() * keepLinear);
+      r.setAngularVelocity(r.getAngularVelocity() * keepAngular);
+    }
+  };
+  std::vector<StepDamping> damping;
+
+ protected:
   void integrateTransforms(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* r = m_nonStaticRigidBodies[i];
@@ -112,6 +152,32 @@ class CappedWorld : public btDiscreteDynamicsWorld {
       if (length2 > limit * limit) r->setAngularVelocity(w * (limit / std::sqrt(length2)));
     }
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+  }
+};
+
+// Bullet visits every overlapping pair every step and only then finds that two sleeping (or
+// static) objects need no collision test: a resting pile of crates paid a callback chain per pair.
+// Here such pairs are passed over first; every other pair goes to the near callback as in Bullet,
+// in the same order (the callback adds and removes no pairs).
+class AwakeDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                 btDispatcher*) override {
+    if (info.m_deterministicOverlappingPairs) {
+      btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, this);
+      return;
+    }
+    btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
+    const btNearCallback nearCallback = getNearCallback();
+    for (int i = 0; i < pairs.size(); ++i) {
+      btBroadphasePair& pair = pairs[i];
+      const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+      const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+      if (!a->isActive() && !b->isActive()) continue;  // needsCollision's first answer
+      nearCallback(pair, *this, info);
+    }
   }
 };
 
@@ -157,7 +223,7 @@ void Erase(std::vector<T*>& list, const T* item) {
 
 PhysicsWorld::PhysicsWorld() {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+  dispatcher = std::make_unique<AwakeDispatcher>(configuration.get());
   broadphaseCapacity = kFirstCapacity;
   broadphase = MakeBroadphase(broadphaseCapacity);
   solver = std::make_unique<IslandSolver>();
