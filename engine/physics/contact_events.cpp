@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -64,84 +65,137 @@ bool PhysicsWorld::Reports(const Collider* c0, const Collider* c1, PairKind& kin
   return true;
 }
 
+PhysicsWorld::Pair& PhysicsWorld::NewPair(Collider& a, Collider& b, PairKind kind) {
+  const uint32_t slot = static_cast<uint32_t>(scanned.size());
+  scanned.emplace_back();
+  Pair& pair = scanned.back();
+  pair.keyA = a.Serial();
+  pair.keyB = b.Serial();
+  pair.a = &a;
+  pair.b = &b;
+  pair.kind = kind;
+  pair.contactSlot = slot;
+  if (scannedPoints.size() <= slot) scannedPoints.resize(std::max<size_t>(64, 2 * scannedPoints.size()));
+  return pair;
+}
+
 PhysicsWorld::Pair& PhysicsWorld::ScannedPair(Collider& a, Collider& b, PairKind kind) {
   // Open addressing over the pairs of this scan: constant time per contact point, so the scan
   // is linear in the points however many pairs touch.
+  if (!pairIndexReady) {
+    // Every pair comes from at least one manifold: twice that many slots keep the table half empty.
+    size_t slots = 64;
+    while (slots < 2 * static_cast<size_t>(dispatcher->getNumManifolds())) slots *= 2;
+    pairIndex.assign(slots, -1);  // within its capacity after the first busy step: no allocation
+    pairIndexReady = true;
+  }
   const size_t mask = pairIndex.size() - 1;
   for (size_t slot = PairHash(a.Serial(), b.Serial()) & mask;; slot = (slot + 1) & mask) {
     int32_t& entry = pairIndex[slot];
     if (entry < 0) {
       entry = static_cast<int32_t>(scanned.size());
-      scanned.emplace_back();
-      Pair& pair = scanned.back();
-      pair.keyA = a.Serial();
-      pair.keyB = b.Serial();
-      pair.a = &a;
-      pair.b = &b;
-      pair.kind = kind;
-      return pair;
+      return NewPair(a, b, kind);
     }
     Pair& pair = scanned[static_cast<size_t>(entry)];
     if (pair.a == &a && pair.b == &b) return pair;
   }
 }
 
+void PhysicsWorld::ScanManifold(const btPersistentManifold& manifold, ManifoldScan* keep) {
+  if (keep) keep->hasPair = false;
+  const int points = manifold.getNumContacts();
+  if (points == 0) return;
+  const bool single = keep != nullptr;
+  bool resolved = false;
+  Pair* current = nullptr;
+  Collider *a = nullptr, *b = nullptr;
+  PairKind kind = PairKind::Contact;
+  bool swapped = false;
+  for (int k = 0; k < points; ++k) {
+    const btManifoldPoint& point = manifold.getContactPoint(k);
+    if (point.getDistance() > kTouchDistance) continue;
+    if (!resolved || !single) {
+      resolved = true;
+      Collider* c0 = ColliderOf(manifold.getBody0(), point.m_partId0, point.m_index0);
+      Collider* c1 = ColliderOf(manifold.getBody1(), point.m_partId1, point.m_index1);
+      a = nullptr;
+      if (!Reports(c0, c1, kind)) {
+        if (single) break;
+        continue;
+      }
+      swapped = c1->Serial() < c0->Serial();
+      a = swapped ? c1 : c0;
+      b = swapped ? c0 : c1;
+    }
+    if (!a) continue;
+    if (!current || current->a != a || current->b != b) {
+      current = single ? &NewPair(*a, *b, kind) : &ScannedPair(*a, *b, kind);
+    }
+    if (kind == PairKind::Contact && current->contactCount < Collision::kMaxContacts) {
+      // Bullet's normal points from body 1 toward body 0; ours from b toward a.
+      ContactPoint& out = scannedPoints[current->contactSlot][current->contactCount++];
+      const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+      out.point = ToGlm(swapped ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
+      out.normal = ToGlm(normal);
+      out.separation = point.getDistance();
+    }
+  }
+  if (keep && current) {
+    keep->hasPair = true;
+    keep->pair = *current;
+    keep->points = scannedPoints[current->contactSlot];
+  }
+}
+
+bool PhysicsWorld::Unchanged(const btCollisionObject* object) const {
+  // Static objects are never awake; a body's user index 2 is the last scan it was awake at.
+  return !object->isActive() && (object->getUserIndex() != physics::kOwnerBody || scanSerial - object->getUserIndex2() >= 2);
+}
+
 void PhysicsWorld::ScanPairs() {
   scanned.clear();
+  pairIndexReady = false;
+  if (++scanSerial == std::numeric_limits<int>::max()) {
+    // Years of steps: start the count again, forgetting what was kept.
+    scanSerial = 2;
+    for (Rigidbody* body : bodies) body->body->setUserIndex2(0);
+    manifoldScans.clear();
+  }
+  for (Rigidbody* body : bodies) {
+    if (body->body->isActive()) body->body->setUserIndex2(scanSerial);
+  }
   const int manifolds = dispatcher->getNumManifolds();
-  // Every pair comes from at least one manifold: twice that many slots keep the table half empty.
-  size_t slots = 64;
-  while (slots < 2 * static_cast<size_t>(manifolds)) slots *= 2;
-  pairIndex.assign(slots, -1);  // within its capacity after the first busy step: no allocation
+  if (manifoldScans.size() < static_cast<size_t>(manifolds)) manifoldScans.resize(static_cast<size_t>(manifolds) * 2);
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
-    const int points = manifold->getNumContacts();
-    if (points == 0) continue;
-    // Most manifolds join two single colliders: then the pair is worked out once, not per point.
-    const bool single = OneCollider(manifold->getBody0()) && OneCollider(manifold->getBody1());
-    bool resolved = false;
-    Pair* current = nullptr;
-    Collider *a = nullptr, *b = nullptr;
-    PairKind kind = PairKind::Contact;
-    bool swapped = false;
-    for (int k = 0; k < points; ++k) {
-      const btManifoldPoint& point = manifold->getContactPoint(k);
-      if (point.getDistance() > kTouchDistance) continue;
-      if (!resolved || !single) {
-        resolved = true;
-        Collider* c0 = ColliderOf(manifold->getBody0(), point.m_partId0, point.m_index0);
-        Collider* c1 = ColliderOf(manifold->getBody1(), point.m_partId1, point.m_index1);
-        a = nullptr;
-        if (!Reports(c0, c1, kind)) {
-          if (single) break;
-          continue;
-        }
-        swapped = c1->Serial() < c0->Serial();
-        a = swapped ? c1 : c0;
-        b = swapped ? c0 : c1;
-      }
-      if (!a) continue;
-      if (!current || current->a != a || current->b != b) current = &ScannedPair(*a, *b, kind);
-      if (kind == PairKind::Contact && current->contactCount < Collision::kMaxContacts) {
-        // Bullet's normal points from body 1 toward body 0; ours from b toward a.
-        ContactPoint& out = current->contacts[current->contactCount++];
-        const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
-        out.point = ToGlm(swapped ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
-        out.normal = ToGlm(normal);
-        out.separation = point.getDistance();
-      }
+    ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
+    if (kept.manifold == manifold && Unchanged(manifold->getBody0()) && Unchanged(manifold->getBody1())) {
+      if (!kept.hasPair) continue;
+      Pair& pair = NewPair(*kept.pair.a, *kept.pair.b, kept.pair.kind);
+      pair.contactCount = kept.pair.contactCount;
+      scannedPoints[pair.contactSlot] = kept.points;
+      continue;
     }
+    // Most manifolds join two single colliders: then the pair is worked out once, not per point,
+    // and no other manifold joins the same two (each such collider has an object of its own).
+    // Bodies of several colliders can meet another collider in several manifolds (one per child):
+    // those are merged through the index, and worked out again every scan.
+    const bool single = OneCollider(manifold->getBody0()) && OneCollider(manifold->getBody1());
+    kept.manifold = single ? manifold : nullptr;
+    ScanManifold(*manifold, single ? &kept : nullptr);
   }
   // Each pair is in the list once (the index merged the manifolds that join the same colliders).
   // Sorted by the colliders' creation order through small keys, then moved once.
   // Serials below 2^32 (every run but one that makes billions of colliders) pack into one key.
   // Most steps find the same pairs in the same manifold order as the step before (a resting pile):
   // then the order the sort gave last time is the order again (the keys are unique), unsorted.
-  bool sameAsLast = scanned.size() == lastScanKeys.size();
-  for (size_t i = 0; sameAsLast && i < scanned.size(); ++i) {
-    sameAsLast = scanned[i].keyA == lastScanKeys[i].first && scanned[i].keyB == lastScanKeys[i].second;
+  bool same = scanned.size() == lastScanKeys.size();
+  for (size_t i = 0; same && i < scanned.size(); ++i) {
+    same = lastScanKeys[i] == ScanKey{scanned[i].keyA, scanned[i].keyB, scanned[i].kind};
   }
-  if (!sameAsLast) {
+  sameAsLast = same && !touchingDropped;
+  touchingDropped = false;
+  if (!same) {
     pairOrder.clear();
     bool packed = true;
     lastScanKeys.clear();
@@ -149,7 +203,7 @@ void PhysicsWorld::ScanPairs() {
       const Pair& p = scanned[i];
       packed = packed && (p.keyB >> 32) == 0;  // keyA < keyB
       pairOrder.push_back(PairOrder{p.keyA, p.keyB, (p.keyA << 32) | (p.keyB & 0xFFFFFFFFu), i});
-      lastScanKeys.emplace_back(p.keyA, p.keyB);
+      lastScanKeys.push_back(ScanKey{p.keyA, p.keyB, p.kind});
     }
     if (packed) {
       std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) { return x.key < y.key; });
@@ -168,6 +222,7 @@ void PhysicsWorld::DiffPairs() {
   // This step's pairs become the touching ones; the last step's stay in `scanned` until the
   // dispatch has compared the two.
   touching.swap(scanned);
+  touchingPoints.swap(scannedPoints);
 }
 
 void PhysicsWorld::Dispatch() {
@@ -175,6 +230,14 @@ void PhysicsWorld::Dispatch() {
   // stay put while handlers run: a pair that a handler ends is marked and dropped afterwards.
   dispatching = true;
   const std::vector<Pair>& before = scanned;
+  if (sameAsLast) {
+    // The same pairs as the last step's, in the same order: each is kept.
+    for (const Pair& pair : touching) DispatchPair(Phase::Stay, pair);
+    dispatching = false;
+    DropEndedPairs();
+    DrainPendingExits();
+    return;
+  }
   size_t i = 0, j = 0;
   while (i < before.size() || j < touching.size()) {
     if (j == touching.size() || (i < before.size() && before[i] < touching[j])) {
@@ -210,6 +273,7 @@ void PhysicsWorld::DropEndedPairs() {
   pairsEnded = false;
   touching.erase(std::remove_if(touching.begin(), touching.end(), [](const Pair& p) { return p.ended; }),
                  touching.end());
+  touchingDropped = true;
 }
 
 void PhysicsWorld::EndPairsOf(const Collider& collider) {
@@ -335,7 +399,7 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
   collision.relativeVelocity = otherVelocity - selfVelocity;
   collision.contactCount = e.pair ? e.pair->contactCount : 0;
   for (int k = 0; k < collision.contactCount; ++k) {
-    const ContactPoint& p = e.pair->contacts[k];
+    const ContactPoint& p = touchingPoints[e.pair->contactSlot][static_cast<size_t>(k)];
     if (selfIsA) {
       collision.contacts[k] = p;
     } else {  // the point on a's surface, the normal toward b

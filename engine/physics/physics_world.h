@@ -94,14 +94,17 @@ class PhysicsWorld : public EngineModule {
 
  private:
   enum class PairKind : uint8_t { Trigger, Contact };
+  // A pair's points are kept beside the pairs (by the pair's place in its scan), so that sorting
+  // and comparing the pairs moves a few words each.
+  using ContactPoints = std::array<ContactPoint, Collision::kMaxContacts>;  // as seen by a: points on b, normals b -> a
   struct Pair {
     uint64_t keyA = 0, keyB = 0;  // serials, keyA < keyB
     Collider* a = nullptr;
     Collider* b = nullptr;
     PairKind kind = PairKind::Trigger;
-    int contactCount = 0;
+    uint8_t contactCount = 0;
     bool ended = false;  // ended by a removal while events were dispatched; dropped afterwards
-    ContactPoint contacts[Collision::kMaxContacts];  // as seen by a: points on b, normals b -> a
+    uint32_t contactSlot = 0;  // its points: in the scan's ContactPoints at this index
     bool operator<(const Pair& other) const {
       return keyA != other.keyA ? keyA < other.keyA : keyB < other.keyB;
     }
@@ -112,6 +115,12 @@ class PhysicsWorld : public EngineModule {
     PairKind kind;
     Ref<Collider> a, b;
     const Pair* pair;  // its contacts (entry and stay): in `touching`, which stays put while dispatching
+  };
+  // A pair seen by a scan, in scan order: what the next scan compares itself with.
+  struct ScanKey {
+    uint64_t keyA, keyB;
+    PairKind kind;
+    bool operator==(const ScanKey&) const = default;
   };
 
   // Registration helpers.
@@ -152,6 +161,7 @@ class PhysicsWorld : public EngineModule {
   static bool OneCollider(const btCollisionObject* object);
   // Whether two colliders report to each other, and how.
   static bool Reports(const Collider* c0, const Collider* c1, PairKind& kind);
+  Pair& NewPair(Collider& a, Collider& b, PairKind kind);
   Pair& ScannedPair(Collider& a, Collider& b, PairKind kind);
   void ScanPairs();
   void DiffPairs();
@@ -198,15 +208,35 @@ class PhysicsWorld : public EngineModule {
   int colliderGaps = 0;
   std::vector<Joint*> joints;        // registration order
   std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
+  std::vector<ContactPoints> touchingPoints;  // their points, by contactSlot
   std::vector<Pair> scanned;         // scratch of the current scan; the last step's pairs while dispatching
+  std::vector<ContactPoints> scannedPoints;   // the current scan's points (scratch)
   std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
+  // What the last scan made of each manifold of one collider on each side, by its place in the
+  // dispatcher's list: taken again while the manifold is the same one and neither object was
+  // awake at this scan or the last (then Bullet did not touch its points in between).
+  struct ManifoldScan {
+    const btPersistentManifold* manifold = nullptr;
+    bool hasPair = false;
+    Pair pair;
+    ContactPoints points;
+  };
+  std::vector<ManifoldScan> manifoldScans;
+  int scanSerial = 0;  // counts scans; a body object's user index 2 is the last scan it was awake at
+  bool Unchanged(const btCollisionObject* object) const;
+  void ScanManifold(const btPersistentManifold& manifold, ManifoldScan* keep);
+  bool pairIndexReady = false;       // cleared for this scan (only pairs of bodies of several colliders use it)
+  // This scan found the pairs and kinds of the last, in the same order, and no pair was dropped
+  // from `touching` since: every pair is kept (a stay), no merge needed.
+  bool sameAsLast = false;
   struct PairOrder {
     uint64_t keyA, keyB;
     uint64_t key;  // keyA and keyB in one number, when both fit in 32 bits
     size_t index;
   };
   std::vector<PairOrder> pairOrder;  // the last sort: keys of the scan in order
-  std::vector<std::pair<uint64_t, uint64_t>> lastScanKeys;  // the keys of the last sorted scan, in scan order
+  std::vector<ScanKey> lastScanKeys;  // the pairs of the last sorted scan, in scan order
+  bool touchingDropped = false;      // pairs left `touching` (removals) since the last scan
   std::vector<Pair> sortedScratch;   // scratch: the scan in order
   std::vector<Event> pendingExits;   // pairs ended by removals, not yet dispatched
   bool dispatching = false;
