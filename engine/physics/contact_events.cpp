@@ -231,13 +231,13 @@ void PhysicsWorld::Dispatch() {
   dispatching = true;
   const std::vector<Pair>& before = scanned;
   if (sameAsLast) {
-    // The same pairs as the last step's, in the same order: each is kept.
-    for (const Pair& pair : touching) DispatchPair(Phase::Stay, pair);
+    DispatchStays();
     dispatching = false;
     DropEndedPairs();
     DrainPendingExits();
     return;
   }
+  listenedKnown = false;
   size_t i = 0, j = 0;
   while (i < before.size() || j < touching.size()) {
     if (j == touching.size() || (i < before.size() && before[i] < touching[j])) {
@@ -258,6 +258,32 @@ void PhysicsWorld::Dispatch() {
   dispatching = false;
   DropEndedPairs();
   DrainPendingExits();
+}
+
+PhysicsWorld::ListenState PhysicsWorld::ListeningNow() const {
+  return ListenState{Component::LiveChanges(), component_type::HookMarks(), attachments};
+}
+
+void PhysicsWorld::DispatchStays() {
+  // The same pairs as the last step's, in the same order: each is kept. Only the pairs some side
+  // listens to are visited; if a call changes who listens, every later pair is, as in a merge.
+  const ListenState now = ListeningNow();
+  if (!listenedKnown || !(listenedUnder == now)) {
+    listenedStays.clear();
+    for (size_t i = 0; i < touching.size(); ++i) {
+      const component_type::Hook hook = HookOf(touching[i].kind, Phase::Stay);
+      if (Takes(*touching[i].a, hook) || Takes(*touching[i].b, hook)) listenedStays.push_back(static_cast<uint32_t>(i));
+    }
+    listenedUnder = now;
+    listenedKnown = true;
+  }
+  for (const uint32_t index : listenedStays) {
+    DispatchPair(Phase::Stay, touching[index]);
+    if (ListeningNow() == listenedUnder) continue;
+    listenedKnown = false;
+    for (size_t j = index + 1; j < touching.size(); ++j) DispatchPair(Phase::Stay, touching[j]);
+    return;
+  }
 }
 
 void PhysicsWorld::DispatchPair(Phase phase, const Pair& pair) {

@@ -345,6 +345,7 @@ void PhysicsWorld::PoseInBody(const Collider& c, const Rigidbody& b, Vec3& posit
 }
 
 void PhysicsWorld::Attach(Collider& c, Rigidbody* owner) {
+  ++attachments;
   c.body = owner;
   c.childIndex = -1;
   if (!c.shape) return;  // unusable data: the collider stays out of the simulation

@@ -229,6 +229,19 @@ class PhysicsWorld : public EngineModule {
   // This scan found the pairs and kinds of the last, in the same order, and no pair was dropped
   // from `touching` since: every pair is kept (a stay), no merge needed.
   bool sameAsLast = false;
+  // While the pairs stay the same and no component anywhere came or went, the pairs of which some
+  // side takes a stay call stay the same too: their places in `touching`, and what they were
+  // worked out under (component changes, hook marks, colliders attached).
+  std::vector<uint32_t> listenedStays;
+  struct ListenState {
+    uint32_t liveChanges = 0, hookMarks = 0, attachments = 0;
+    bool operator==(const ListenState&) const = default;
+  };
+  ListenState ListeningNow() const;
+  ListenState listenedUnder;
+  bool listenedKnown = false;
+  uint32_t attachments = 0;  // counts colliders attached (a collider's calls follow its body)
+  void DispatchStays();
   struct PairOrder {
     uint64_t keyA, keyB;
     uint64_t key;  // keyA and keyB in one number, when both fit in 32 bits
