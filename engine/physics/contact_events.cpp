@@ -155,15 +155,6 @@ bool PhysicsWorld::Unchanged(const btCollisionObject* object) const {
 void PhysicsWorld::ScanPairs() {
   scanned.clear();
   pairIndexReady = false;
-  if (++scanSerial == std::numeric_limits<int>::max()) {
-    // Years of steps: start the count again, forgetting what was kept.
-    scanSerial = 2;
-    for (Rigidbody* body : bodies) body->body->setUserIndex2(0);
-    manifoldScans.clear();
-  }
-  for (Rigidbody* body : bodies) {
-    if (body->body->isActive()) body->body->setUserIndex2(scanSerial);
-  }
   const int manifolds = dispatcher->getNumManifolds();
   if (manifoldScans.size() < static_cast<size_t>(manifolds)) manifoldScans.resize(static_cast<size_t>(manifolds) * 2);
   for (int m = 0; m < manifolds; ++m) {

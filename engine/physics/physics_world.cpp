@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -913,7 +914,6 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   SyncPoses();
   AddPendingStatics();
   ApplyForces();
-  for (Rigidbody* b : bodies) b->velocityBeforeStep = ToGlm(b->body->getLinearVelocity());
   world->stepSimulation(dt, 0, dt);  // the angular cap is applied inside (CappedWorld)
   WriteBack();
   ++steps;
@@ -936,7 +936,8 @@ void PhysicsWorld::SyncSettingsAndShapes() {
     bool rehome = c.isTrigger != c.builtTrigger;
     Rigidbody* owner = c.body;
     const Transform& t = c.GetTransform();
-    if (t.HasChanged()) {
+    const bool moved = t.HasChanged();
+    if (moved) {
       // A change of parent (or of scale) shows as a changed transform.
       if (glm::abs(t.LossyScale()) != c.builtScale) rebuild = true;
       owner = FindOwner(c, nullptr);
@@ -952,7 +953,7 @@ void PhysicsWorld::SyncSettingsAndShapes() {
       if (owner) RebuildBody(*owner);
     }
     // A static collider's pose in the same pass: one visit per collider and step.
-    if (!c.body && c.object) SyncStaticPose(c);
+    if (moved && !c.body && c.object) SyncStaticPose(c);
   }
   for (Joint* j : joints) {
     if (!j->constraint) MakeJoint(*j);
@@ -1023,25 +1024,37 @@ void PhysicsWorld::SyncStaticPose(Collider& c) {
 
 void PhysicsWorld::ApplyForces() {
   for (Rigidbody* b : bodies) {
-    if (!b->hasPending) continue;
-    b->hasPending = false;
-    btRigidBody& r = *b->body;
-    if (!b->applied.isKinematic) {
-      r.applyCentralForce(ToBt(b->pendingForce));
-      r.applyTorque(ToBt(b->pendingTorque));
-      r.applyCentralImpulse(ToBt(b->pendingImpulse));
-      r.applyTorqueImpulse(ToBt(b->pendingTorqueImpulse));
-      r.setAngularVelocity(r.getAngularVelocity() + ToBt(b->pendingAngularChange) * r.getAngularFactor());
-      r.activate();
-    }
-    b->pendingForce = b->pendingTorque = b->pendingImpulse = b->pendingTorqueImpulse = b->pendingAngularChange = Vec3(0);
+    ApplyPending(*b);
+    b->velocityBeforeStep = ToGlm(b->body->getLinearVelocity());
   }
   for (Joint* j : joints) {
     if (j->constraint) j->BeforeStep(fixedDelta);
   }
 }
 
+void PhysicsWorld::ApplyPending(Rigidbody& b) {
+  if (!b.hasPending) return;
+  b.hasPending = false;
+  btRigidBody& r = *b.body;
+  if (!b.applied.isKinematic) {
+    r.applyCentralForce(ToBt(b.pendingForce));
+    r.applyTorque(ToBt(b.pendingTorque));
+    r.applyCentralImpulse(ToBt(b.pendingImpulse));
+    r.applyTorqueImpulse(ToBt(b.pendingTorqueImpulse));
+    r.setAngularVelocity(r.getAngularVelocity() + ToBt(b.pendingAngularChange) * r.getAngularFactor());
+    r.activate();
+  }
+  b.pendingForce = b.pendingTorque = b.pendingImpulse = b.pendingTorqueImpulse = b.pendingAngularChange = Vec3(0);
+}
+
 void PhysicsWorld::WriteBack() {
+  // The contact scan that follows tells a sleeping object by this count (Unchanged).
+  if (++scanSerial == std::numeric_limits<int>::max()) {
+    // Years of steps: start the count again, forgetting what the scan kept.
+    scanSerial = 2;
+    for (Rigidbody* b : bodies) b->body->setUserIndex2(0);
+    manifoldScans.clear();
+  }
   for (Rigidbody* b : bodies) {
     btRigidBody& r = *b->body;
     Transform& t = b->GetTransform();
@@ -1051,6 +1064,7 @@ void PhysicsWorld::WriteBack() {
       t.SetPositionAndRotation(b->movePosition, b->moveRotation);
     } else {
       if (!r.isActive()) continue;  // asleep: nothing moved
+      r.setUserIndex2(scanSerial);
       const btTransform pose = r.getWorldTransform() * ComOffset(b->centerOfMass).inverse();
       t.SetPositionAndRotation(ToGlm(pose.getOrigin()), glm::normalize(ToGlm(pose.getRotation())));
     }

@@ -151,6 +151,7 @@ class PhysicsWorld : public EngineModule {
   void SyncPoses();
   void SyncStaticPose(Collider& collider);
   void ApplyForces();
+  void ApplyPending(Rigidbody& body);  // the forces and impulses queued since the last step
   void WriteBack();
   void PlaceBodyTriggers(Rigidbody& body);
   void PoseInBody(const Collider& collider, const Rigidbody& body, Vec3& position, Quat& rotation) const;
@@ -222,7 +223,7 @@ class PhysicsWorld : public EngineModule {
     ContactPoints points;
   };
   std::vector<ManifoldScan> manifoldScans;
-  int scanSerial = 0;  // counts scans; a body object's user index 2 is the last scan it was awake at
+  int scanSerial = 0;  // counts steps; a body object's user index 2 is the last step it was awake after
   bool Unchanged(const btCollisionObject* object) const;
   void ScanManifold(const btPersistentManifold& manifold, ManifoldScan* keep);
   bool pairIndexReady = false;       // cleared for this scan (only pairs of bodies of several colliders use it)
