@@ -31,6 +31,7 @@ GameObject::~GameObject() = default;
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.gameObject = this;
+  added.transform = &transform;
   added.typeId = component_type::IdOf(typeid(added));
   components.push_back(std::move(component));
   scene->Register(added);

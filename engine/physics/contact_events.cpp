@@ -65,8 +65,7 @@ bool PhysicsWorld::Reports(const Collider* c0, const Collider* c1, PairKind& kin
   return true;
 }
 
-PhysicsWorld::Pair& PhysicsWorld::NewPair(Collider& a, Collider& b, PairKind kind) {
-  const uint32_t slot = static_cast<uint32_t>(scanned.size());
+PhysicsWorld::Pair& PhysicsWorld::NewPair(Collider& a, Collider& b, PairKind kind, uint32_t contactSlot) {
   scanned.emplace_back();
   Pair& pair = scanned.back();
   pair.keyA = a.Serial();
@@ -74,9 +73,13 @@ PhysicsWorld::Pair& PhysicsWorld::NewPair(Collider& a, Collider& b, PairKind kin
   pair.a = &a;
   pair.b = &b;
   pair.kind = kind;
-  pair.contactSlot = slot;
-  if (scannedPoints.size() <= slot) scannedPoints.resize(std::max<size_t>(64, 2 * scannedPoints.size()));
+  pair.contactSlot = contactSlot;
   return pair;
+}
+
+PhysicsWorld::ContactPoints& PhysicsWorld::PointsOf(const Pair& pair) {
+  if (pair.contactSlot & kKeptPoints) return manifoldScans[pair.contactSlot & ~kKeptPoints].points;
+  return mergedPoints[pair.contactSlot];
 }
 
 PhysicsWorld::Pair& PhysicsWorld::ScannedPair(Collider& a, Collider& b, PairKind kind) {
@@ -94,18 +97,23 @@ PhysicsWorld::Pair& PhysicsWorld::ScannedPair(Collider& a, Collider& b, PairKind
     int32_t& entry = pairIndex[slot];
     if (entry < 0) {
       entry = static_cast<int32_t>(scanned.size());
-      return NewPair(a, b, kind);
+      const auto merged = static_cast<uint32_t>(mergedCount++);
+      if (mergedPoints.size() <= merged) mergedPoints.resize(std::max<size_t>(16, 2 * mergedPoints.size()));
+      return NewPair(a, b, kind, merged);
     }
     Pair& pair = scanned[static_cast<size_t>(entry)];
     if (pair.a == &a && pair.b == &b) return pair;
   }
 }
 
-void PhysicsWorld::ScanManifold(const btPersistentManifold& manifold, ManifoldScan* keep) {
-  if (keep) keep->hasPair = false;
+void PhysicsWorld::ScanManifold(const btPersistentManifold& manifold, int index, bool single) {
+  ManifoldScan& keep = manifoldScans[static_cast<size_t>(index)];
+  keep.manifold = single ? &manifold : nullptr;
+  keep.body0 = manifold.getBody0();
+  keep.body1 = manifold.getBody1();
+  keep.hasPair = false;
   const int points = manifold.getNumContacts();
   if (points == 0) return;
-  const bool single = keep != nullptr;
   bool resolved = false;
   Pair* current = nullptr;
   Collider *a = nullptr, *b = nullptr;
@@ -129,21 +137,20 @@ void PhysicsWorld::ScanManifold(const btPersistentManifold& manifold, ManifoldSc
     }
     if (!a) continue;
     if (!current || current->a != a || current->b != b) {
-      current = single ? &NewPair(*a, *b, kind) : &ScannedPair(*a, *b, kind);
+      current = single ? &NewPair(*a, *b, kind, static_cast<uint32_t>(index) | kKeptPoints) : &ScannedPair(*a, *b, kind);
     }
     if (kind == PairKind::Contact && current->contactCount < Collision::kMaxContacts) {
       // Bullet's normal points from body 1 toward body 0; ours from b toward a.
-      ContactPoint& out = scannedPoints[current->contactSlot][current->contactCount++];
+      ContactPoint& out = PointsOf(*current)[current->contactCount++];
       const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
       out.point = ToGlm(swapped ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
       out.normal = ToGlm(normal);
       out.separation = point.getDistance();
     }
   }
-  if (keep && current) {
-    keep->hasPair = true;
-    keep->pair = *current;
-    keep->points = scannedPoints[current->contactSlot];
+  if (single && current) {
+    keep.hasPair = true;
+    keep.pair = *current;
   }
 }
 
@@ -155,25 +162,21 @@ bool PhysicsWorld::Unchanged(const btCollisionObject* object) const {
 void PhysicsWorld::ScanPairs() {
   scanned.clear();
   pairIndexReady = false;
+  mergedCount = 0;
   const int manifolds = dispatcher->getNumManifolds();
   if (manifoldScans.size() < static_cast<size_t>(manifolds)) manifoldScans.resize(static_cast<size_t>(manifolds) * 2);
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
-    ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
-    if (kept.manifold == manifold && Unchanged(manifold->getBody0()) && Unchanged(manifold->getBody1())) {
-      if (!kept.hasPair) continue;
-      Pair& pair = NewPair(*kept.pair.a, *kept.pair.b, kept.pair.kind);
-      pair.contactCount = kept.pair.contactCount;
-      scannedPoints[pair.contactSlot] = kept.points;
+    const ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
+    if (kept.manifold == manifold && Unchanged(kept.body0) && Unchanged(kept.body1)) {
+      if (kept.hasPair) scanned.push_back(kept.pair);  // its points are where they were
       continue;
     }
     // Most manifolds join two single colliders: then the pair is worked out once, not per point,
     // and no other manifold joins the same two (each such collider has an object of its own).
     // Bodies of several colliders can meet another collider in several manifolds (one per child):
     // those are merged through the index, and worked out again every scan.
-    const bool single = OneCollider(manifold->getBody0()) && OneCollider(manifold->getBody1());
-    kept.manifold = single ? manifold : nullptr;
-    ScanManifold(*manifold, single ? &kept : nullptr);
+    ScanManifold(*manifold, m, OneCollider(manifold->getBody0()) && OneCollider(manifold->getBody1()));
   }
   // Each pair is in the list once (the index merged the manifolds that join the same colliders).
   // Sorted by the colliders' creation order through small keys, then moved once.
@@ -213,7 +216,6 @@ void PhysicsWorld::DiffPairs() {
   // This step's pairs become the touching ones; the last step's stay in `scanned` until the
   // dispatch has compared the two.
   touching.swap(scanned);
-  touchingPoints.swap(scannedPoints);
 }
 
 void PhysicsWorld::Dispatch() {
@@ -416,7 +418,7 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
   collision.relativeVelocity = otherVelocity - selfVelocity;
   collision.contactCount = e.pair ? e.pair->contactCount : 0;
   for (int k = 0; k < collision.contactCount; ++k) {
-    const ContactPoint& p = touchingPoints[e.pair->contactSlot][static_cast<size_t>(k)];
+    const ContactPoint& p = PointsOf(*e.pair)[static_cast<size_t>(k)];
     if (selfIsA) {
       collision.contacts[k] = p;
     } else {  // the point on a's surface, the normal toward b

@@ -104,7 +104,7 @@ class PhysicsWorld : public EngineModule {
     PairKind kind = PairKind::Trigger;
     uint8_t contactCount = 0;
     bool ended = false;  // ended by a removal while events were dispatched; dropped afterwards
-    uint32_t contactSlot = 0;  // its points: in the scan's ContactPoints at this index
+    uint32_t contactSlot = 0;  // where its points are (PointsOf)
     bool operator<(const Pair& other) const {
       return keyA != other.keyA ? keyA < other.keyA : keyB < other.keyB;
     }
@@ -162,7 +162,7 @@ class PhysicsWorld : public EngineModule {
   static bool OneCollider(const btCollisionObject* object);
   // Whether two colliders report to each other, and how.
   static bool Reports(const Collider* c0, const Collider* c1, PairKind& kind);
-  Pair& NewPair(Collider& a, Collider& b, PairKind kind);
+  Pair& NewPair(Collider& a, Collider& b, PairKind kind, uint32_t contactSlot);
   Pair& ScannedPair(Collider& a, Collider& b, PairKind kind);
   void ScanPairs();
   void DiffPairs();
@@ -209,15 +209,21 @@ class PhysicsWorld : public EngineModule {
   int colliderGaps = 0;
   std::vector<Joint*> joints;        // registration order
   std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
-  std::vector<ContactPoints> touchingPoints;  // their points, by contactSlot
   std::vector<Pair> scanned;         // scratch of the current scan; the last step's pairs while dispatching
-  std::vector<ContactPoints> scannedPoints;   // the current scan's points (scratch)
+  // The points of the last scan's pairs, read while its calls are made: those of a pair of one
+  // manifold beside what the scan kept of the manifold, those of a merged pair here.
+  std::vector<ContactPoints> mergedPoints;
+  size_t mergedCount = 0;  // merged pairs in this scan
+  static constexpr uint32_t kKeptPoints = 1u << 31;  // contactSlot: a manifold's place, not a merged pair's
+  ContactPoints& PointsOf(const Pair& pair);
   std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
   // What the last scan made of each manifold of one collider on each side, by its place in the
   // dispatcher's list: taken again while the manifold is the same one and neither object was
   // awake at this scan or the last (then Bullet did not touch its points in between).
   struct ManifoldScan {
     const btPersistentManifold* manifold = nullptr;
+    const btCollisionObject* body0 = nullptr;
+    const btCollisionObject* body1 = nullptr;
     bool hasPair = false;
     Pair pair;
     ContactPoints points;
@@ -225,7 +231,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<ManifoldScan> manifoldScans;
   int scanSerial = 0;  // counts steps; a body object's user index 2 is the last step it was awake after
   bool Unchanged(const btCollisionObject* object) const;
-  void ScanManifold(const btPersistentManifold& manifold, ManifoldScan* keep);
+  void ScanManifold(const btPersistentManifold& manifold, int index, bool single);
   bool pairIndexReady = false;       // cleared for this scan (only pairs of bodies of several colliders use it)
   // This scan found the pairs and kinds of the last, in the same order, and no pair was dropped
   // from `touching` since: every pair is kept (a stay), no merge needed.
