@@ -65,7 +65,8 @@ bool PhysicsWorld::Reports(const Collider* c0, const Collider* c1, PairKind& kin
   return true;
 }
 
-PhysicsWorld::Pair& PhysicsWorld::NewPair(Collider& a, Collider& b, PairKind kind, uint32_t contactSlot) {
+PhysicsWorld::Pair& PhysicsWorld::NewPair(Collider& a, Collider& b, PairKind kind, uint32_t contactSlot, int source) {
+  scanSource.push_back(source);
   scanned.emplace_back();
   Pair& pair = scanned.back();
   pair.keyA = a.Serial();
@@ -99,7 +100,7 @@ PhysicsWorld::Pair& PhysicsWorld::ScannedPair(Collider& a, Collider& b, PairKind
       entry = static_cast<int32_t>(scanned.size());
       const auto merged = static_cast<uint32_t>(mergedCount++);
       if (mergedPoints.size() <= merged) mergedPoints.resize(std::max<size_t>(16, 2 * mergedPoints.size()));
-      return NewPair(a, b, kind, merged);
+      return NewPair(a, b, kind, merged, -1);
     }
     Pair& pair = scanned[static_cast<size_t>(entry)];
     if (pair.a == &a && pair.b == &b) return pair;
@@ -137,7 +138,7 @@ void PhysicsWorld::ScanManifold(const btPersistentManifold& manifold, int index,
     }
     if (!a) continue;
     if (!current || current->a != a || current->b != b) {
-      current = single ? &NewPair(*a, *b, kind, static_cast<uint32_t>(index) | kKeptPoints) : &ScannedPair(*a, *b, kind);
+      current = single ? &NewPair(*a, *b, kind, static_cast<uint32_t>(index) | kKeptPoints, index) : &ScannedPair(*a, *b, kind);
     }
     if (kind == PairKind::Contact && current->contactCount < Collision::kMaxContacts) {
       // Bullet's normal points from body 1 toward body 0; ours from b toward a.
@@ -159,17 +160,50 @@ bool PhysicsWorld::Unchanged(const btCollisionObject* object) const {
   return !object->isActive() && (object->getUserIndex() != physics::kOwnerBody || scanSerial - object->getUserIndex2() >= 2);
 }
 
+bool PhysicsWorld::ScanInPlace(int manifolds) {
+  // A step that kept the same manifolds in the same places (a pile at rest, and whatever moves
+  // touching nothing new) changes at most the points of the pairs whose objects were awake: those
+  // are worked out again where they are in `touching`. Any other change takes the whole scan.
+  if (!positionsKnown || touchingDropped || manifolds != lastManifoldCount) return false;
+  for (int m = 0; m < manifolds; ++m) {
+    if (manifoldScans[static_cast<size_t>(m)].manifold != dispatcher->getManifoldByIndexInternal(m)) return false;
+  }
+  scanned.clear();  // scratch here: ScanManifold adds its pair to it
+  scanSource.clear();
+  for (int m = 0; m < manifolds; ++m) {
+    ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
+    if (Unchanged(kept.body0) && Unchanged(kept.body1)) continue;
+    const bool had = kept.hasPair;
+    const ScanKey before{kept.pair.keyA, kept.pair.keyB, kept.pair.kind};
+    ScanManifold(*kept.manifold, m, true);
+    if (had != kept.hasPair) return false;
+    if (!had) continue;
+    if (!(before == ScanKey{kept.pair.keyA, kept.pair.keyB, kept.pair.kind})) return false;
+    touching[kept.touchingIndex].contactCount = kept.pair.contactCount;
+  }
+  return true;
+}
+
 void PhysicsWorld::ScanPairs() {
-  scanned.clear();
-  pairIndexReady = false;
-  mergedCount = 0;
   const int manifolds = dispatcher->getNumManifolds();
   if (manifoldScans.size() < static_cast<size_t>(manifolds)) manifoldScans.resize(static_cast<size_t>(manifolds) * 2);
+  keptTouching = ScanInPlace(manifolds);
+  if (keptTouching) {
+    sameAsLast = true;
+    return;
+  }
+  scanned.clear();
+  scanSource.clear();
+  pairIndexReady = false;
+  mergedCount = 0;
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
     const ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
     if (kept.manifold == manifold && Unchanged(kept.body0) && Unchanged(kept.body1)) {
-      if (kept.hasPair) scanned.push_back(kept.pair);  // its points are where they were
+      if (kept.hasPair) {  // its points are where they were
+        scanned.push_back(kept.pair);
+        scanSource.push_back(m);
+      }
       continue;
     }
     // Most manifolds join two single colliders: then the pair is worked out once, not per point,
@@ -208,14 +242,24 @@ void PhysicsWorld::ScanPairs() {
     }
   }
   sortedScratch.clear();
-  for (const PairOrder& o : pairOrder) sortedScratch.push_back(scanned[o.index]);
+  positionsKnown = true;
+  for (const PairOrder& o : pairOrder) {
+    const int source = scanSource[o.index];
+    if (source < 0) {
+      positionsKnown = false;
+    } else {
+      manifoldScans[static_cast<size_t>(source)].touchingIndex = static_cast<uint32_t>(sortedScratch.size());
+    }
+    sortedScratch.push_back(scanned[o.index]);
+  }
   scanned.swap(sortedScratch);
+  lastManifoldCount = manifolds;
 }
 
 void PhysicsWorld::DiffPairs() {
   // This step's pairs become the touching ones; the last step's stay in `scanned` until the
   // dispatch has compared the two.
-  touching.swap(scanned);
+  if (!keptTouching) touching.swap(scanned);
 }
 
 void PhysicsWorld::Dispatch() {

@@ -162,7 +162,7 @@ class PhysicsWorld : public EngineModule {
   static bool OneCollider(const btCollisionObject* object);
   // Whether two colliders report to each other, and how.
   static bool Reports(const Collider* c0, const Collider* c1, PairKind& kind);
-  Pair& NewPair(Collider& a, Collider& b, PairKind kind, uint32_t contactSlot);
+  Pair& NewPair(Collider& a, Collider& b, PairKind kind, uint32_t contactSlot, int source);
   Pair& ScannedPair(Collider& a, Collider& b, PairKind kind);
   void ScanPairs();
   void DiffPairs();
@@ -225,9 +225,16 @@ class PhysicsWorld : public EngineModule {
     const btCollisionObject* body0 = nullptr;
     const btCollisionObject* body1 = nullptr;
     bool hasPair = false;
+    uint32_t touchingIndex = 0;  // its pair's place in `touching` (while positionsKnown)
     Pair pair;
     ContactPoints points;
   };
+  // Where each pair of the scan came from: the manifold's place, or -1 for a merged pair.
+  std::vector<int32_t> scanSource;
+  int lastManifoldCount = -1;
+  bool positionsKnown = false;  // every pair of `touching` came from one manifold, whose touchingIndex says where
+  bool keptTouching = false;    // this scan updated `touching` in place (ScanInPlace)
+  bool ScanInPlace(int manifolds);
   std::vector<ManifoldScan> manifoldScans;
   int scanSerial = 0;  // counts steps; a body object's user index 2 is the last step it was awake after
   bool Unchanged(const btCollisionObject* object) const;
