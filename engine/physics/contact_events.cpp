@@ -110,8 +110,8 @@ PhysicsWorld::Pair& PhysicsWorld::ScannedPair(Collider& a, Collider& b, PairKind
 void PhysicsWorld::ScanManifold(const btPersistentManifold& manifold, int index, bool single) {
   ManifoldScan& keep = manifoldScans[static_cast<size_t>(index)];
   keep.manifold = single ? &manifold : nullptr;
-  keep.body0 = manifold.getBody0();
-  keep.body1 = manifold.getBody1();
+  keep.body0 = WakingSide(manifold.getBody0());
+  keep.body1 = WakingSide(manifold.getBody1());
   keep.hasPair = false;
   const int points = manifold.getNumContacts();
   if (points == 0) return;
@@ -156,8 +156,14 @@ void PhysicsWorld::ScanManifold(const btPersistentManifold& manifold, int index,
 }
 
 bool PhysicsWorld::Unchanged(const btCollisionObject* object) const {
-  // Static objects are never awake; a body's user index 2 is the last scan it was awake at.
-  return !object->isActive() && (object->getUserIndex() != physics::kOwnerBody || scanSerial - object->getUserIndex2() >= 2);
+  // Null for a static collider's object: never awake. A body's user index 2 is the last step it
+  // was awake after.
+  return !object || (!object->isActive() && (object->getUserIndex() != physics::kOwnerBody ||
+                                             scanSerial - object->getUserIndex2() >= 2));
+}
+
+const btCollisionObject* PhysicsWorld::WakingSide(const btCollisionObject* object) {
+  return object->isStaticObject() && object->getUserIndex() == physics::kOwnerCollider ? nullptr : object;
 }
 
 bool PhysicsWorld::ScanInPlace(int manifolds) {

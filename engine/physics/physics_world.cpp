@@ -911,9 +911,9 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   ReleaseRetired();
   CloseColliderGaps();
   SyncSettingsAndShapes();
-  SyncPoses();
+  SyncPoses();  // and the queued forces
   AddPendingStatics();
-  ApplyForces();
+  PrepareJoints();
   world->stepSimulation(dt, 0, dt);  // the angular cap is applied inside (CappedWorld)
   WriteBack();
   ++steps;
@@ -1006,6 +1006,9 @@ void PhysicsWorld::SyncPoses() {
     }
     for (Collider* c : b->triggers) c->GetTransform().ClearChanged();
     PlaceBodyTriggers(*b);
+    // In the same visit: what was queued for the step, and the velocity it starts from.
+    ApplyPending(*b);
+    b->velocityBeforeStep = ToGlm(r.getLinearVelocity());
   }
 }
 
@@ -1022,11 +1025,7 @@ void PhysicsWorld::SyncStaticPose(Collider& c) {
   if (c.object->getBroadphaseHandle()) world->updateSingleAabb(c.object.get());
 }
 
-void PhysicsWorld::ApplyForces() {
-  for (Rigidbody* b : bodies) {
-    ApplyPending(*b);
-    b->velocityBeforeStep = ToGlm(b->body->getLinearVelocity());
-  }
+void PhysicsWorld::PrepareJoints() {
   for (Joint* j : joints) {
     if (j->constraint) j->BeforeStep(fixedDelta);
   }

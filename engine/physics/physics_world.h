@@ -2,13 +2,14 @@
 // once per fixed step, after the components' FixedUpdate calls. One step:
 //   1. apply changed settings and shapes, re-home colliders whose parent changed, sync static
 //      colliders moved through their transforms, make joints;
-//   2. sync bodies (and their colliders) moved through their transforms (teleports);
-//   3. apply the queued forces;
+//   2. sync bodies (and their colliders) moved through their transforms (teleports), and apply
+//      their queued forces in the same visit; then the joints' springs and limits;
 //   4. stepSimulation(dt, 0, dt): exactly one Bullet substep, with the bodies' angular velocity
 //      caps applied after the solver and before positions are integrated;
 //   5. write dynamic bodies' poses back to their transforms;
 //   6. scan the contact manifolds for touching pairs, compare with the last step and dispatch
-//      enter / stay / exit calls (collected first, sorted by the colliders' creation order).
+//      enter / stay / exit calls (collected first, sorted by the colliders' creation order);
+//      what a manifold between two sleeping or static objects gave is kept, not read again.
 // Every collision object gets our own filter group and mask (never Bullet's defaults), so that
 // static-kinematic and kinematic-kinematic pairs are found.
 //
@@ -148,9 +149,9 @@ class PhysicsWorld : public EngineModule {
 
   // Step helpers.
   void SyncSettingsAndShapes();
-  void SyncPoses();
+  void SyncPoses();  // and ApplyPending, body by body
   void SyncStaticPose(Collider& collider);
-  void ApplyForces();
+  void PrepareJoints();
   void ApplyPending(Rigidbody& body);  // the forces and impulses queued since the last step
   void WriteBack();
   void PlaceBodyTriggers(Rigidbody& body);
@@ -222,7 +223,7 @@ class PhysicsWorld : public EngineModule {
   // awake at this scan or the last (then Bullet did not touch its points in between).
   struct ManifoldScan {
     const btPersistentManifold* manifold = nullptr;
-    const btCollisionObject* body0 = nullptr;
+    const btCollisionObject* body0 = nullptr;  // its objects that may wake (null: a static collider's)
     const btCollisionObject* body1 = nullptr;
     bool hasPair = false;
     uint32_t touchingIndex = 0;  // its pair's place in `touching` (while positionsKnown)
@@ -238,6 +239,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<ManifoldScan> manifoldScans;
   int scanSerial = 0;  // counts steps; a body object's user index 2 is the last step it was awake after
   bool Unchanged(const btCollisionObject* object) const;
+  static const btCollisionObject* WakingSide(const btCollisionObject* object);
   void ScanManifold(const btPersistentManifold& manifold, int index, bool single);
   bool pairIndexReady = false;       // cleared for this scan (only pairs of bodies of several colliders use it)
   // This scan found the pairs and kinds of the last, in the same order, and no pair was dropped
