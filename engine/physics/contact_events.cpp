@@ -219,8 +219,9 @@ void PhysicsWorld::ScanPairs() {
     ScanManifold(*manifold, m, OneCollider(manifold->getBody0()) && OneCollider(manifold->getBody1()));
   }
   // Each pair is in the list once (the index merged the manifolds that join the same colliders).
-  // Sorted by the colliders' creation order through small keys, then moved once.
-  // Serials below 2^32 (every run but one that makes billions of colliders) pack into one key.
+  // Sorted by the colliders' creation order, then moved once. Serials below 2^24 and scans of
+  // fewer than 2^16 pairs (every run but one that makes millions of colliders) sort as one number
+  // each: both serials and the place in the scan.
   // Most steps find the same pairs in the same manifold order as the step before (a resting pile):
   // then the order the sort gave last time is the order again (the keys are unique), unsorted.
   bool same = scanned.size() == lastScanKeys.size();
@@ -230,33 +231,35 @@ void PhysicsWorld::ScanPairs() {
   sameAsLast = same && !touchingDropped;
   touchingDropped = false;
   if (!same) {
-    pairOrder.clear();
-    bool packed = true;
+    constexpr uint64_t kSerialLimit = 1ull << 24;
+    bool packed = scanned.size() < (1u << 16);
     lastScanKeys.clear();
+    packedOrder.clear();
     for (size_t i = 0; i < scanned.size(); ++i) {
       const Pair& p = scanned[i];
-      packed = packed && (p.keyB >> 32) == 0;  // keyA < keyB
-      pairOrder.push_back(PairOrder{p.keyA, p.keyB, (p.keyA << 32) | (p.keyB & 0xFFFFFFFFu), i});
+      packed = packed && p.keyB < kSerialLimit;  // keyA < keyB
+      packedOrder.push_back((p.keyA << 40) | (p.keyB << 16) | i);
       lastScanKeys.push_back(ScanKey{p.keyA, p.keyB, p.kind});
     }
+    pairOrder.clear();
     if (packed) {
-      std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) { return x.key < y.key; });
+      std::sort(packedOrder.begin(), packedOrder.end());
+      for (const uint64_t k : packedOrder) pairOrder.push_back(static_cast<uint32_t>(k & 0xFFFF));
     } else {
-      std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
-        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-      });
+      for (size_t i = 0; i < scanned.size(); ++i) pairOrder.push_back(static_cast<uint32_t>(i));
+      std::sort(pairOrder.begin(), pairOrder.end(), [this](uint32_t x, uint32_t y) { return scanned[x] < scanned[y]; });
     }
   }
   sortedScratch.clear();
   positionsKnown = true;
-  for (const PairOrder& o : pairOrder) {
-    const int source = scanSource[o.index];
+  for (const uint32_t index : pairOrder) {
+    const int source = scanSource[index];
     if (source < 0) {
       positionsKnown = false;
     } else {
       manifoldScans[static_cast<size_t>(source)].touchingIndex = static_cast<uint32_t>(sortedScratch.size());
     }
-    sortedScratch.push_back(scanned[o.index]);
+    sortedScratch.push_back(scanned[index]);
   }
   scanned.swap(sortedScratch);
   lastManifoldCount = manifolds;

@@ -245,6 +245,7 @@ PhysicsWorld::PhysicsWorld() {
   scanned.reserve(256);
   sortedScratch.reserve(256);
   pairOrder.reserve(256);
+  packedOrder.reserve(256);
   lastScanKeys.reserve(256);
   pendingExits.reserve(32);
 }

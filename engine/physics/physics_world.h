@@ -258,12 +258,8 @@ class PhysicsWorld : public EngineModule {
   bool listenedKnown = false;
   uint32_t attachments = 0;  // counts colliders attached (a collider's calls follow its body)
   void DispatchStays();
-  struct PairOrder {
-    uint64_t keyA, keyB;
-    uint64_t key;  // keyA and keyB in one number, when both fit in 32 bits
-    size_t index;
-  };
-  std::vector<PairOrder> pairOrder;  // the last sort: keys of the scan in order
+  std::vector<uint32_t> pairOrder;      // the last sort: places in the scan, in order
+  std::vector<uint64_t> packedOrder;    // scratch of the sort: serials and place in one number
   std::vector<ScanKey> lastScanKeys;  // the pairs of the last sorted scan, in scan order
   bool touchingDropped = false;      // pairs left `touching` (removals) since the last scan
   std::vector<Pair> sortedScratch;   // scratch: the scan in order
