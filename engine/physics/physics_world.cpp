@@ -146,7 +146,8 @@ class CappedWorld : public btDiscreteDynamicsWorld {
   void integrateTransforms(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* r = m_nonStaticRigidBodies[i];
-      if (r->getUserIndex() != physics::kOwnerBody || r->isStaticOrKinematicObject()) continue;
+      // Bullet integrates awake bodies only, and zeroes a sleeping body's velocities after the step.
+      if (!r->isActive() || r->getUserIndex() != physics::kOwnerBody || r->isStaticOrKinematicObject()) continue;
       const float limit = std::max(0.0f, static_cast<const Rigidbody*>(r->getUserPointer())->maxAngularVelocity);
       const btVector3 w = r->getAngularVelocity();
       const float length2 = w.length2();
