@@ -79,7 +79,7 @@ PhysicsWorld::Pair& PhysicsWorld::NewPair(Collider& a, Collider& b, PairKind kin
 }
 
 PhysicsWorld::ContactPoints& PhysicsWorld::PointsOf(const Pair& pair) {
-  if (pair.contactSlot & kKeptPoints) return manifoldScans[pair.contactSlot & ~kKeptPoints].points;
+  if (pair.contactSlot & kKeptPoints) return manifoldPoints[pair.contactSlot & ~kKeptPoints];
   return mergedPoints[pair.contactSlot];
 }
 
@@ -171,17 +171,19 @@ bool PhysicsWorld::ScanInPlace(int manifolds) {
   // touching nothing new) changes at most the points of the pairs whose objects were awake: those
   // are worked out again where they are in `touching`. Any other change takes the whole scan.
   if (!positionsKnown || touchingDropped || manifolds != lastManifoldCount) return false;
+  awakeManifolds.clear();
   for (int m = 0; m < manifolds; ++m) {
-    if (manifoldScans[static_cast<size_t>(m)].manifold != dispatcher->getManifoldByIndexInternal(m)) return false;
+    const ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
+    if (kept.manifold != dispatcher->getManifoldByIndexInternal(m)) return false;
+    if (!Unchanged(kept.body0) || !Unchanged(kept.body1)) awakeManifolds.push_back(static_cast<uint32_t>(m));
   }
   scanned.clear();  // scratch here: ScanManifold adds its pair to it
   scanSource.clear();
-  for (int m = 0; m < manifolds; ++m) {
-    ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
-    if (Unchanged(kept.body0) && Unchanged(kept.body1)) continue;
+  for (const uint32_t m : awakeManifolds) {
+    ManifoldScan& kept = manifoldScans[m];
     const bool had = kept.hasPair;
     const ScanKey before{kept.pair.keyA, kept.pair.keyB, kept.pair.kind};
-    ScanManifold(*kept.manifold, m, true);
+    ScanManifold(*kept.manifold, static_cast<int>(m), true);
     if (had != kept.hasPair) return false;
     if (!had) continue;
     if (!(before == ScanKey{kept.pair.keyA, kept.pair.keyB, kept.pair.kind})) return false;
@@ -192,7 +194,10 @@ bool PhysicsWorld::ScanInPlace(int manifolds) {
 
 void PhysicsWorld::ScanPairs() {
   const int manifolds = dispatcher->getNumManifolds();
-  if (manifoldScans.size() < static_cast<size_t>(manifolds)) manifoldScans.resize(static_cast<size_t>(manifolds) * 2);
+  if (manifoldScans.size() < static_cast<size_t>(manifolds)) {
+    manifoldScans.resize(static_cast<size_t>(manifolds) * 2);
+    manifoldPoints.resize(manifoldScans.size());
+  }
   keptTouching = ScanInPlace(manifolds);
   if (keptTouching) {
     sameAsLast = true;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "engine/core/engine.h"
@@ -163,7 +164,15 @@ class CappedWorld : public btDiscreteDynamicsWorld {
 // in the same order (the callback adds and removes no pairs).
 class AwakeDispatcher : public btCollisionDispatcher {
  public:
-  using btCollisionDispatcher::btCollisionDispatcher;
+  // `made` hears of every new manifold (its place in the list is its m_index1a).
+  AwakeDispatcher(btCollisionConfiguration* configuration, std::function<void(const btPersistentManifold&)> made)
+      : btCollisionDispatcher(configuration), made(std::move(made)) {}
+
+  btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+    btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
+    made(*manifold);
+    return manifold;
+  }
 
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                  btDispatcher*) override {
@@ -181,6 +190,9 @@ class AwakeDispatcher : public btCollisionDispatcher {
       nearCallback(pair, *this, info);
     }
   }
+
+ private:
+  std::function<void(const btPersistentManifold&)> made;
 };
 
 constexpr int kJointedSolverIterations = 20;
@@ -225,7 +237,12 @@ void Erase(std::vector<T*>& list, const T* item) {
 
 PhysicsWorld::PhysicsWorld() {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<AwakeDispatcher>(configuration.get());
+  // A new manifold may take the place and the memory of one the contact scan kept: forgotten.
+  dispatcher = std::make_unique<AwakeDispatcher>(configuration.get(), [this](const btPersistentManifold& manifold) {
+    if (static_cast<size_t>(manifold.m_index1a) < manifoldScans.size()) {
+      manifoldScans[static_cast<size_t>(manifold.m_index1a)].manifold = nullptr;
+    }
+  });
   broadphaseCapacity = kFirstCapacity;
   broadphase = MakeBroadphase(broadphaseCapacity);
   solver = std::make_unique<IslandSolver>();
@@ -1055,6 +1072,7 @@ void PhysicsWorld::WriteBack() {
     scanSerial = 2;
     for (Rigidbody* b : bodies) b->body->setUserIndex2(0);
     manifoldScans.clear();
+    manifoldPoints.clear();
   }
   for (Rigidbody* b : bodies) {
     btRigidBody& r = *b->body;

@@ -219,8 +219,9 @@ class PhysicsWorld : public EngineModule {
   ContactPoints& PointsOf(const Pair& pair);
   std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
   // What the last scan made of each manifold of one collider on each side, by its place in the
-  // dispatcher's list: taken again while the manifold is the same one and neither object was
-  // awake at this scan or the last (then Bullet did not touch its points in between).
+  // dispatcher's list: taken again while the manifold is the same one (a new manifold, which
+  // Bullet may make in the memory of an old one, clears its place) and neither object was awake
+  // at this scan or the last (then Bullet did not touch its points in between).
   struct ManifoldScan {
     const btPersistentManifold* manifold = nullptr;
     const btCollisionObject* body0 = nullptr;  // its objects that may wake (null: a static collider's)
@@ -228,8 +229,9 @@ class PhysicsWorld : public EngineModule {
     bool hasPair = false;
     uint32_t touchingIndex = 0;  // its pair's place in `touching` (while positionsKnown)
     Pair pair;
-    ContactPoints points;
   };
+  std::vector<ContactPoints> manifoldPoints;  // the points of each kept manifold's pair, by its place
+  std::vector<uint32_t> awakeManifolds;       // scratch of ScanInPlace
   // Where each pair of the scan came from: the manifold's place, or -1 for a merged pair.
   std::vector<int32_t> scanSource;
   int lastManifoldCount = -1;
