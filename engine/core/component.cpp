@@ -55,7 +55,6 @@ void Component::OnCollisionExit(const Collision&) {
   component_type::MarkWithoutHook(typeId, component_type::kCollisionExit);
 }
 
-Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
 Scene& Component::GetScene() const { return gameObject->GetScene(); }
 Engine& Component::GetEngine() const { return gameObject->GetScene().GetEngine(); }
 

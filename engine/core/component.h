@@ -26,7 +26,7 @@ class Component : public Tracked {
   ~Component() override;
 
   GameObject& GetGameObject() const { return *gameObject; }
-  Transform& GetTransform() const;
+  Transform& GetTransform() const { return *transform; }
   Scene& GetScene() const;
   Engine& GetEngine() const;
 
@@ -82,6 +82,7 @@ class Component : public Tracked {
   void SyncLiveState();
 
   GameObject* gameObject = nullptr;
+  Transform* transform = nullptr;  // the object's, kept: asked for all over every frame
   uint32_t typeId = 0;
   bool enabled = true;
   bool awoken = false;

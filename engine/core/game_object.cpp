@@ -38,6 +38,7 @@ void GameObject::RenewTree() {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.gameObject = this;
+  added.transform = &transform;
   added.typeId = component_type::IdOf(typeid(added));
   components.push_back(std::move(component));
   scene->Register(added);

@@ -63,10 +63,6 @@ class Collider : public Component {
   int childIndex = -1;  // in the body's compound, for solid colliders of a body
   int pendingIndex = -1;
   int listIndex = -1;     // in the world's list of colliders  // in the world's list of static colliders waiting for a proxy
-  float builtParams[kMaxShapeParams] = {};
-  int builtParamCount = -1;
-  Vec3 builtScale{1};
-  bool builtTrigger = false;
   // Which contact and trigger calls its object and its body's object take (a bit per hook from
   // kTriggerEnter on), worked out for these component states, hook marks and body.
   uint8_t takesHooks = 0;
@@ -75,6 +71,12 @@ class Collider : public Component {
   // Last pose given to Bullet: world pose for an own object, pose in the body frame for a child.
   Vec3 syncedPosition{0};
   Quat syncedRotation{1, 0, 0, 0};
+  // What the shape was built from, last: beside the derived type's shape fields, which the
+  // world compares with these every step.
+  bool builtTrigger = false;
+  int builtParamCount = -1;
+  Vec3 builtScale{1};
+  float builtParams[kMaxShapeParams] = {};
 };
 
 }  // namespace dash

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -64,110 +65,215 @@ bool PhysicsWorld::Reports(const Collider* c0, const Collider* c1, PairKind& kin
   return true;
 }
 
+PhysicsWorld::Pair& PhysicsWorld::NewPair(Collider& a, Collider& b, PairKind kind, uint32_t contactSlot, int source) {
+  scanSource.push_back(source);
+  scanned.emplace_back();
+  Pair& pair = scanned.back();
+  pair.keyA = a.Serial();
+  pair.keyB = b.Serial();
+  pair.a = &a;
+  pair.b = &b;
+  pair.kind = kind;
+  pair.contactSlot = contactSlot;
+  return pair;
+}
+
+PhysicsWorld::ContactPoints& PhysicsWorld::PointsOf(const Pair& pair) {
+  if (pair.contactSlot & kKeptPoints) return manifoldPoints[pair.contactSlot & ~kKeptPoints];
+  return mergedPoints[pair.contactSlot];
+}
+
 PhysicsWorld::Pair& PhysicsWorld::ScannedPair(Collider& a, Collider& b, PairKind kind) {
   // Open addressing over the pairs of this scan: constant time per contact point, so the scan
   // is linear in the points however many pairs touch.
+  if (!pairIndexReady) {
+    // Every pair comes from at least one manifold: twice that many slots keep the table half empty.
+    size_t slots = 64;
+    while (slots < 2 * static_cast<size_t>(dispatcher->getNumManifolds())) slots *= 2;
+    pairIndex.assign(slots, -1);  // within its capacity after the first busy step: no allocation
+    pairIndexReady = true;
+  }
   const size_t mask = pairIndex.size() - 1;
   for (size_t slot = PairHash(a.Serial(), b.Serial()) & mask;; slot = (slot + 1) & mask) {
     int32_t& entry = pairIndex[slot];
     if (entry < 0) {
       entry = static_cast<int32_t>(scanned.size());
-      scanned.emplace_back();
-      Pair& pair = scanned.back();
-      pair.keyA = a.Serial();
-      pair.keyB = b.Serial();
-      pair.a = &a;
-      pair.b = &b;
-      pair.kind = kind;
-      return pair;
+      const auto merged = static_cast<uint32_t>(mergedCount++);
+      if (mergedPoints.size() <= merged) mergedPoints.resize(std::max<size_t>(16, 2 * mergedPoints.size()));
+      return NewPair(a, b, kind, merged, -1);
     }
     Pair& pair = scanned[static_cast<size_t>(entry)];
     if (pair.a == &a && pair.b == &b) return pair;
   }
 }
 
+void PhysicsWorld::ScanManifold(const btPersistentManifold& manifold, int index, bool single) {
+  ManifoldScan& keep = manifoldScans[static_cast<size_t>(index)];
+  keep.manifold = single ? &manifold : nullptr;
+  keep.body0 = WakingSide(manifold.getBody0());
+  keep.body1 = WakingSide(manifold.getBody1());
+  keep.hasPair = false;
+  const int points = manifold.getNumContacts();
+  if (points == 0) return;
+  bool resolved = false;
+  Pair* current = nullptr;
+  Collider *a = nullptr, *b = nullptr;
+  PairKind kind = PairKind::Contact;
+  bool swapped = false;
+  for (int k = 0; k < points; ++k) {
+    const btManifoldPoint& point = manifold.getContactPoint(k);
+    if (point.getDistance() > kTouchDistance) continue;
+    if (!resolved || !single) {
+      resolved = true;
+      Collider* c0 = ColliderOf(manifold.getBody0(), point.m_partId0, point.m_index0);
+      Collider* c1 = ColliderOf(manifold.getBody1(), point.m_partId1, point.m_index1);
+      a = nullptr;
+      if (!Reports(c0, c1, kind)) {
+        if (single) break;
+        continue;
+      }
+      swapped = c1->Serial() < c0->Serial();
+      a = swapped ? c1 : c0;
+      b = swapped ? c0 : c1;
+    }
+    if (!a) continue;
+    if (!current || current->a != a || current->b != b) {
+      current = single ? &NewPair(*a, *b, kind, static_cast<uint32_t>(index) | kKeptPoints, index) : &ScannedPair(*a, *b, kind);
+    }
+    if (kind == PairKind::Contact && current->contactCount < Collision::kMaxContacts) {
+      // Bullet's normal points from body 1 toward body 0; ours from b toward a.
+      ContactPoint& out = PointsOf(*current)[current->contactCount++];
+      const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+      out.point = ToGlm(swapped ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
+      out.normal = ToGlm(normal);
+      out.separation = point.getDistance();
+    }
+  }
+  if (single && current) {
+    keep.hasPair = true;
+    keep.pair = *current;
+  }
+}
+
+bool PhysicsWorld::Unchanged(const btCollisionObject* object) const {
+  // Null for a static collider's object: never awake. A body's user index 2 is the last step it
+  // was awake after.
+  return !object || (!object->isActive() && (object->getUserIndex() != physics::kOwnerBody ||
+                                             scanSerial - object->getUserIndex2() >= 2));
+}
+
+const btCollisionObject* PhysicsWorld::WakingSide(const btCollisionObject* object) {
+  return object->isStaticObject() && object->getUserIndex() == physics::kOwnerCollider ? nullptr : object;
+}
+
+bool PhysicsWorld::ScanInPlace(int manifolds) {
+  // A step that kept the same manifolds in the same places (a pile at rest, and whatever moves
+  // touching nothing new) changes at most the points of the pairs whose objects were awake: those
+  // are worked out again where they are in `touching`. Any other change takes the whole scan.
+  if (!positionsKnown || touchingDropped || manifolds != lastManifoldCount) return false;
+  awakeManifolds.clear();
+  for (int m = 0; m < manifolds; ++m) {
+    const ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
+    if (kept.manifold != dispatcher->getManifoldByIndexInternal(m)) return false;
+    if (!Unchanged(kept.body0) || !Unchanged(kept.body1)) awakeManifolds.push_back(static_cast<uint32_t>(m));
+  }
+  scanned.clear();  // scratch here: ScanManifold adds its pair to it
+  scanSource.clear();
+  for (const uint32_t m : awakeManifolds) {
+    ManifoldScan& kept = manifoldScans[m];
+    const bool had = kept.hasPair;
+    const ScanKey before{kept.pair.keyA, kept.pair.keyB, kept.pair.kind};
+    ScanManifold(*kept.manifold, static_cast<int>(m), true);
+    if (had != kept.hasPair) return false;
+    if (!had) continue;
+    if (!(before == ScanKey{kept.pair.keyA, kept.pair.keyB, kept.pair.kind})) return false;
+    touching[kept.touchingIndex].contactCount = kept.pair.contactCount;
+  }
+  return true;
+}
+
 void PhysicsWorld::ScanPairs() {
-  scanned.clear();
   const int manifolds = dispatcher->getNumManifolds();
-  // Every pair comes from at least one manifold: twice that many slots keep the table half empty.
-  size_t slots = 64;
-  while (slots < 2 * static_cast<size_t>(manifolds)) slots *= 2;
-  pairIndex.assign(slots, -1);  // within its capacity after the first busy step: no allocation
+  if (manifoldScans.size() < static_cast<size_t>(manifolds)) {
+    manifoldScans.resize(static_cast<size_t>(manifolds) * 2);
+    manifoldPoints.resize(manifoldScans.size());
+  }
+  keptTouching = ScanInPlace(manifolds);
+  if (keptTouching) {
+    sameAsLast = true;
+    return;
+  }
+  scanned.clear();
+  scanSource.clear();
+  pairIndexReady = false;
+  mergedCount = 0;
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
-    const int points = manifold->getNumContacts();
-    if (points == 0) continue;
-    // Most manifolds join two single colliders: then the pair is worked out once, not per point.
-    const bool single = OneCollider(manifold->getBody0()) && OneCollider(manifold->getBody1());
-    bool resolved = false;
-    Pair* current = nullptr;
-    Collider *a = nullptr, *b = nullptr;
-    PairKind kind = PairKind::Contact;
-    bool swapped = false;
-    for (int k = 0; k < points; ++k) {
-      const btManifoldPoint& point = manifold->getContactPoint(k);
-      if (point.getDistance() > kTouchDistance) continue;
-      if (!resolved || !single) {
-        resolved = true;
-        Collider* c0 = ColliderOf(manifold->getBody0(), point.m_partId0, point.m_index0);
-        Collider* c1 = ColliderOf(manifold->getBody1(), point.m_partId1, point.m_index1);
-        a = nullptr;
-        if (!Reports(c0, c1, kind)) {
-          if (single) break;
-          continue;
-        }
-        swapped = c1->Serial() < c0->Serial();
-        a = swapped ? c1 : c0;
-        b = swapped ? c0 : c1;
+    const ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
+    if (kept.manifold == manifold && Unchanged(kept.body0) && Unchanged(kept.body1)) {
+      if (kept.hasPair) {  // its points are where they were
+        scanned.push_back(kept.pair);
+        scanSource.push_back(m);
       }
-      if (!a) continue;
-      if (!current || current->a != a || current->b != b) current = &ScannedPair(*a, *b, kind);
-      if (kind == PairKind::Contact && current->contactCount < Collision::kMaxContacts) {
-        // Bullet's normal points from body 1 toward body 0; ours from b toward a.
-        ContactPoint& out = current->contacts[current->contactCount++];
-        const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
-        out.point = ToGlm(swapped ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
-        out.normal = ToGlm(normal);
-        out.separation = point.getDistance();
-      }
+      continue;
     }
+    // Most manifolds join two single colliders: then the pair is worked out once, not per point,
+    // and no other manifold joins the same two (each such collider has an object of its own).
+    // Bodies of several colliders can meet another collider in several manifolds (one per child):
+    // those are merged through the index, and worked out again every scan.
+    ScanManifold(*manifold, m, OneCollider(manifold->getBody0()) && OneCollider(manifold->getBody1()));
   }
   // Each pair is in the list once (the index merged the manifolds that join the same colliders).
-  // Sorted by the colliders' creation order through small keys, then moved once.
-  // Serials below 2^32 (every run but one that makes billions of colliders) pack into one key.
+  // Sorted by the colliders' creation order, then moved once. Serials below 2^24 and scans of
+  // fewer than 2^16 pairs (every run but one that makes millions of colliders) sort as one number
+  // each: both serials and the place in the scan.
   // Most steps find the same pairs in the same manifold order as the step before (a resting pile):
   // then the order the sort gave last time is the order again (the keys are unique), unsorted.
-  bool sameAsLast = scanned.size() == lastScanKeys.size();
-  for (size_t i = 0; sameAsLast && i < scanned.size(); ++i) {
-    sameAsLast = scanned[i].keyA == lastScanKeys[i].first && scanned[i].keyB == lastScanKeys[i].second;
+  bool same = scanned.size() == lastScanKeys.size();
+  for (size_t i = 0; same && i < scanned.size(); ++i) {
+    same = lastScanKeys[i] == ScanKey{scanned[i].keyA, scanned[i].keyB, scanned[i].kind};
   }
-  if (!sameAsLast) {
-    pairOrder.clear();
-    bool packed = true;
+  sameAsLast = same && !touchingDropped;
+  touchingDropped = false;
+  if (!same) {
+    constexpr uint64_t kSerialLimit = 1ull << 24;
+    bool packed = scanned.size() < (1u << 16);
     lastScanKeys.clear();
+    packedOrder.clear();
     for (size_t i = 0; i < scanned.size(); ++i) {
       const Pair& p = scanned[i];
-      packed = packed && (p.keyB >> 32) == 0;  // keyA < keyB
-      pairOrder.push_back(PairOrder{p.keyA, p.keyB, (p.keyA << 32) | (p.keyB & 0xFFFFFFFFu), i});
-      lastScanKeys.emplace_back(p.keyA, p.keyB);
+      packed = packed && p.keyB < kSerialLimit;  // keyA < keyB
+      packedOrder.push_back((p.keyA << 40) | (p.keyB << 16) | i);
+      lastScanKeys.push_back(ScanKey{p.keyA, p.keyB, p.kind});
     }
+    pairOrder.clear();
     if (packed) {
-      std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) { return x.key < y.key; });
+      std::sort(packedOrder.begin(), packedOrder.end());
+      for (const uint64_t k : packedOrder) pairOrder.push_back(static_cast<uint32_t>(k & 0xFFFF));
     } else {
-      std::sort(pairOrder.begin(), pairOrder.end(), [](const PairOrder& x, const PairOrder& y) {
-        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-      });
+      for (size_t i = 0; i < scanned.size(); ++i) pairOrder.push_back(static_cast<uint32_t>(i));
+      std::sort(pairOrder.begin(), pairOrder.end(), [this](uint32_t x, uint32_t y) { return scanned[x] < scanned[y]; });
     }
   }
   sortedScratch.clear();
-  for (const PairOrder& o : pairOrder) sortedScratch.push_back(scanned[o.index]);
+  positionsKnown = true;
+  for (const uint32_t index : pairOrder) {
+    const int source = scanSource[index];
+    if (source < 0) {
+      positionsKnown = false;
+    } else {
+      manifoldScans[static_cast<size_t>(source)].touchingIndex = static_cast<uint32_t>(sortedScratch.size());
+    }
+    sortedScratch.push_back(scanned[index]);
+  }
   scanned.swap(sortedScratch);
+  lastManifoldCount = manifolds;
 }
 
 void PhysicsWorld::DiffPairs() {
   // This step's pairs become the touching ones; the last step's stay in `scanned` until the
   // dispatch has compared the two.
-  touching.swap(scanned);
+  if (!keptTouching) touching.swap(scanned);
 }
 
 void PhysicsWorld::Dispatch() {
@@ -175,6 +281,14 @@ void PhysicsWorld::Dispatch() {
   // stay put while handlers run: a pair that a handler ends is marked and dropped afterwards.
   dispatching = true;
   const std::vector<Pair>& before = scanned;
+  if (sameAsLast) {
+    DispatchStays();
+    dispatching = false;
+    DropEndedPairs();
+    DrainPendingExits();
+    return;
+  }
+  listenedKnown = false;
   size_t i = 0, j = 0;
   while (i < before.size() || j < touching.size()) {
     if (j == touching.size() || (i < before.size() && before[i] < touching[j])) {
@@ -197,6 +311,32 @@ void PhysicsWorld::Dispatch() {
   DrainPendingExits();
 }
 
+PhysicsWorld::ListenState PhysicsWorld::ListeningNow() const {
+  return ListenState{Component::LiveChanges(), component_type::HookMarks(), attachments};
+}
+
+void PhysicsWorld::DispatchStays() {
+  // The same pairs as the last step's, in the same order: each is kept. Only the pairs some side
+  // listens to are visited; if a call changes who listens, every later pair is, as in a merge.
+  const ListenState now = ListeningNow();
+  if (!listenedKnown || !(listenedUnder == now)) {
+    listenedStays.clear();
+    for (size_t i = 0; i < touching.size(); ++i) {
+      const component_type::Hook hook = HookOf(touching[i].kind, Phase::Stay);
+      if (Takes(*touching[i].a, hook) || Takes(*touching[i].b, hook)) listenedStays.push_back(static_cast<uint32_t>(i));
+    }
+    listenedUnder = now;
+    listenedKnown = true;
+  }
+  for (const uint32_t index : listenedStays) {
+    DispatchPair(Phase::Stay, touching[index]);
+    if (ListeningNow() == listenedUnder) continue;
+    listenedKnown = false;
+    for (size_t j = index + 1; j < touching.size(); ++j) DispatchPair(Phase::Stay, touching[j]);
+    return;
+  }
+}
+
 void PhysicsWorld::DispatchPair(Phase phase, const Pair& pair) {
   // Most pairs have no side that takes the call (a pile of crates on the course): nothing to make.
   const component_type::Hook hook = HookOf(pair.kind, phase);
@@ -210,6 +350,7 @@ void PhysicsWorld::DropEndedPairs() {
   pairsEnded = false;
   touching.erase(std::remove_if(touching.begin(), touching.end(), [](const Pair& p) { return p.ended; }),
                  touching.end());
+  touchingDropped = true;
 }
 
 void PhysicsWorld::EndPairsOf(const Collider& collider) {
@@ -335,7 +476,7 @@ void PhysicsWorld::DeliverSide(Phase phase, PairKind kind, Collider& self, Colli
   collision.relativeVelocity = otherVelocity - selfVelocity;
   collision.contactCount = e.pair ? e.pair->contactCount : 0;
   for (int k = 0; k < collision.contactCount; ++k) {
-    const ContactPoint& p = e.pair->contacts[k];
+    const ContactPoint& p = PointsOf(*e.pair)[static_cast<size_t>(k)];
     if (selfIsA) {
       collision.contacts[k] = p;
     } else {  // the point on a's surface, the normal toward b

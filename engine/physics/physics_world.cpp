@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -102,10 +104,51 @@ class CappedWorld : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
+  // Bullet damps and predicts every body every step, asleep or not: a resting pile of crates paid
+  // two powers and a matrix-to-quaternion round trip per crate. A sleeping body has no velocity
+  // (Bullet zeroes it) and its predicted pose is read by nothing before it wakes, when it is
+  // predicted again; the powers of a body's damping stay the same while its damping and the step
+  // do. Otherwise this is Bullet's own, in its order.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    if (damping.size() < static_cast<size_t>(m_nonStaticRigidBodies.size())) {
+      damping.resize(static_cast<size_t>(m_nonStaticRigidBodies.size()) * 2);
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& r = *m_nonStaticRigidBodies[i];
+      if (r.isStaticOrKinematicObject()) continue;
+      const bool moving = !r.getLinearVelocity().isZero() || !r.getAngularVelocity().isZero();
+      if (!moving && !r.isActive()) continue;
+      if (moving) damping[static_cast<size_t>(i)].Apply(r, timeStep);
+      r.predictIntegratedTransform(timeStep, r.getInterpolationWorldTransform());
+    }
+  }
+
+ private:
+  // btRigidBody::applyDamping with its powers kept (its additional damping is never switched on).
+  // An entry is checked against the values it was worked out from, whichever body is at its index.
+  struct StepDamping {
+    float step = -1, linear = -1, angular = -1;
+    float keepLinear = 1, keepAngular = 1;
+    void Apply(btRigidBody& r, btScalar timeStep) {
+      if (step != timeStep || linear != r.getLinearDamping() || angular != r.getAngularDamping()) {
+        step = timeStep;
+        linear = r.getLinearDamping();
+        angular = r.getAngularDamping();
+        keepLinear = btPow(btScalar(1) - linear, timeStep);
+        keepAngular = btPow(btScalar(1) - angular, timeStep);
+      }
+      r.setLinearVelocity(r.getLinearVelocity() * keepLinear);
+      r.setAngularVelocity(r.getAngularVelocity() * keepAngular);
+    }
+  };
+  std::vector<StepDamping> damping;
+
+ protected:
   void integrateTransforms(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* r = m_nonStaticRigidBodies[i];
-      if (r->getUserIndex() != physics::kOwnerBody || r->isStaticOrKinematicObject()) continue;
+      // Bullet integrates awake bodies only, and zeroes a sleeping body's velocities after the step.
+      if (!r->isActive() || r->getUserIndex() != physics::kOwnerBody || r->isStaticOrKinematicObject()) continue;
       const float limit = std::max(0.0f, static_cast<const Rigidbody*>(r->getUserPointer())->maxAngularVelocity);
       const btVector3 w = r->getAngularVelocity();
       const float length2 = w.length2();
@@ -113,6 +156,43 @@ class CappedWorld : public btDiscreteDynamicsWorld {
     }
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
   }
+};
+
+// Bullet visits every overlapping pair every step and only then finds that two sleeping (or
+// static) objects need no collision test: a resting pile of crates paid a callback chain per pair.
+// Here such pairs are passed over first; every other pair goes to the near callback as in Bullet,
+// in the same order (the callback adds and removes no pairs).
+class AwakeDispatcher : public btCollisionDispatcher {
+ public:
+  // `made` hears of every new manifold (its place in the list is its m_index1a).
+  AwakeDispatcher(btCollisionConfiguration* configuration, std::function<void(const btPersistentManifold&)> made)
+      : btCollisionDispatcher(configuration), made(std::move(made)) {}
+
+  btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+    btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
+    made(*manifold);
+    return manifold;
+  }
+
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                 btDispatcher*) override {
+    if (info.m_deterministicOverlappingPairs) {
+      btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, this);
+      return;
+    }
+    btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
+    const btNearCallback nearCallback = getNearCallback();
+    for (int i = 0; i < pairs.size(); ++i) {
+      btBroadphasePair& pair = pairs[i];
+      const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+      const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+      if (!a->isActive() && !b->isActive()) continue;  // needsCollision's first answer
+      nearCallback(pair, *this, info);
+    }
+  }
+
+ private:
+  std::function<void(const btPersistentManifold&)> made;
 };
 
 constexpr int kJointedSolverIterations = 20;
@@ -157,7 +237,12 @@ void Erase(std::vector<T*>& list, const T* item) {
 
 PhysicsWorld::PhysicsWorld() {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+  // A new manifold may take the place and the memory of one the contact scan kept: forgotten.
+  dispatcher = std::make_unique<AwakeDispatcher>(configuration.get(), [this](const btPersistentManifold& manifold) {
+    if (static_cast<size_t>(manifold.m_index1a) < manifoldScans.size()) {
+      manifoldScans[static_cast<size_t>(manifold.m_index1a)].manifold = nullptr;
+    }
+  });
   broadphaseCapacity = kFirstCapacity;
   broadphase = MakeBroadphase(broadphaseCapacity);
   solver = std::make_unique<IslandSolver>();
@@ -178,6 +263,7 @@ PhysicsWorld::PhysicsWorld() {
   scanned.reserve(256);
   sortedScratch.reserve(256);
   pairOrder.reserve(256);
+  packedOrder.reserve(256);
   lastScanKeys.reserve(256);
   pendingExits.reserve(32);
 }
@@ -279,6 +365,7 @@ void PhysicsWorld::PoseInBody(const Collider& c, const Rigidbody& b, Vec3& posit
 }
 
 void PhysicsWorld::Attach(Collider& c, Rigidbody* owner) {
+  ++attachments;
   c.body = owner;
   c.childIndex = -1;
   if (!c.shape) return;  // unusable data: the collider stays out of the simulation
@@ -843,10 +930,9 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   ReleaseRetired();
   CloseColliderGaps();
   SyncSettingsAndShapes();
-  SyncPoses();
+  SyncPoses();  // and the queued forces
   AddPendingStatics();
-  ApplyForces();
-  for (Rigidbody* b : bodies) b->velocityBeforeStep = ToGlm(b->body->getLinearVelocity());
+  PrepareJoints();
   world->stepSimulation(dt, 0, dt);  // the angular cap is applied inside (CappedWorld)
   WriteBack();
   ++steps;
@@ -869,7 +955,8 @@ void PhysicsWorld::SyncSettingsAndShapes() {
     bool rehome = c.isTrigger != c.builtTrigger;
     Rigidbody* owner = c.body;
     const Transform& t = c.GetTransform();
-    if (t.HasChanged()) {
+    const bool moved = t.HasChanged();
+    if (moved) {
       // A change of parent (or of scale) shows as a changed transform.
       if (glm::abs(t.LossyScale()) != c.builtScale) rebuild = true;
       owner = FindOwner(c, nullptr);
@@ -885,7 +972,7 @@ void PhysicsWorld::SyncSettingsAndShapes() {
       if (owner) RebuildBody(*owner);
     }
     // A static collider's pose in the same pass: one visit per collider and step.
-    if (!c.body && c.object) SyncStaticPose(c);
+    if (moved && !c.body && c.object) SyncStaticPose(c);
   }
   for (Joint* j : joints) {
     if (!j->constraint) MakeJoint(*j);
@@ -938,6 +1025,9 @@ void PhysicsWorld::SyncPoses() {
     }
     for (Collider* c : b->triggers) c->GetTransform().ClearChanged();
     PlaceBodyTriggers(*b);
+    // In the same visit: what was queued for the step, and the velocity it starts from.
+    ApplyPending(*b);
+    b->velocityBeforeStep = ToGlm(r.getLinearVelocity());
   }
 }
 
@@ -954,27 +1044,36 @@ void PhysicsWorld::SyncStaticPose(Collider& c) {
   if (c.object->getBroadphaseHandle()) world->updateSingleAabb(c.object.get());
 }
 
-void PhysicsWorld::ApplyForces() {
-  for (Rigidbody* b : bodies) {
-    if (!b->hasPending) continue;
-    b->hasPending = false;
-    btRigidBody& r = *b->body;
-    if (!b->applied.isKinematic) {
-      r.applyCentralForce(ToBt(b->pendingForce));
-      r.applyTorque(ToBt(b->pendingTorque));
-      r.applyCentralImpulse(ToBt(b->pendingImpulse));
-      r.applyTorqueImpulse(ToBt(b->pendingTorqueImpulse));
-      r.setAngularVelocity(r.getAngularVelocity() + ToBt(b->pendingAngularChange) * r.getAngularFactor());
-      r.activate();
-    }
-    b->pendingForce = b->pendingTorque = b->pendingImpulse = b->pendingTorqueImpulse = b->pendingAngularChange = Vec3(0);
-  }
+void PhysicsWorld::PrepareJoints() {
   for (Joint* j : joints) {
     if (j->constraint) j->BeforeStep(fixedDelta);
   }
 }
 
+void PhysicsWorld::ApplyPending(Rigidbody& b) {
+  if (!b.hasPending) return;
+  b.hasPending = false;
+  btRigidBody& r = *b.body;
+  if (!b.applied.isKinematic) {
+    r.applyCentralForce(ToBt(b.pendingForce));
+    r.applyTorque(ToBt(b.pendingTorque));
+    r.applyCentralImpulse(ToBt(b.pendingImpulse));
+    r.applyTorqueImpulse(ToBt(b.pendingTorqueImpulse));
+    r.setAngularVelocity(r.getAngularVelocity() + ToBt(b.pendingAngularChange) * r.getAngularFactor());
+    r.activate();
+  }
+  b.pendingForce = b.pendingTorque = b.pendingImpulse = b.pendingTorqueImpulse = b.pendingAngularChange = Vec3(0);
+}
+
 void PhysicsWorld::WriteBack() {
+  // The contact scan that follows tells a sleeping object by this count (Unchanged).
+  if (++scanSerial == std::numeric_limits<int>::max()) {
+    // Years of steps: start the count again, forgetting what the scan kept.
+    scanSerial = 2;
+    for (Rigidbody* b : bodies) b->body->setUserIndex2(0);
+    manifoldScans.clear();
+    manifoldPoints.clear();
+  }
   for (Rigidbody* b : bodies) {
     btRigidBody& r = *b->body;
     Transform& t = b->GetTransform();
@@ -984,6 +1083,7 @@ void PhysicsWorld::WriteBack() {
       t.SetPositionAndRotation(b->movePosition, b->moveRotation);
     } else {
       if (!r.isActive()) continue;  // asleep: nothing moved
+      r.setUserIndex2(scanSerial);
       const btTransform pose = r.getWorldTransform() * ComOffset(b->centerOfMass).inverse();
       t.SetPositionAndRotation(ToGlm(pose.getOrigin()), glm::normalize(ToGlm(pose.getRotation())));
     }

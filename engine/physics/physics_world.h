@@ -2,13 +2,14 @@
 // once per fixed step, after the components' FixedUpdate calls. One step:
 //   1. apply changed settings and shapes, re-home colliders whose parent changed, sync static
 //      colliders moved through their transforms, make joints;
-//   2. sync bodies (and their colliders) moved through their transforms (teleports);
-//   3. apply the queued forces;
+//   2. sync bodies (and their colliders) moved through their transforms (teleports), and apply
+//      their queued forces in the same visit; then the joints' springs and limits;
 //   4. stepSimulation(dt, 0, dt): exactly one Bullet substep, with the bodies' angular velocity
 //      caps applied after the solver and before positions are integrated;
 //   5. write dynamic bodies' poses back to their transforms;
 //   6. scan the contact manifolds for touching pairs, compare with the last step and dispatch
-//      enter / stay / exit calls (collected first, sorted by the colliders' creation order).
+//      enter / stay / exit calls (collected first, sorted by the colliders' creation order);
+//      what a manifold between two sleeping or static objects gave is kept, not read again.
 // Every collision object gets our own filter group and mask (never Bullet's defaults), so that
 // static-kinematic and kinematic-kinematic pairs are found.
 //
@@ -94,14 +95,17 @@ class PhysicsWorld : public EngineModule {
 
  private:
   enum class PairKind : uint8_t { Trigger, Contact };
+  // A pair's points are kept beside the pairs (by the pair's place in its scan), so that sorting
+  // and comparing the pairs moves a few words each.
+  using ContactPoints = std::array<ContactPoint, Collision::kMaxContacts>;  // as seen by a: points on b, normals b -> a
   struct Pair {
     uint64_t keyA = 0, keyB = 0;  // serials, keyA < keyB
     Collider* a = nullptr;
     Collider* b = nullptr;
     PairKind kind = PairKind::Trigger;
-    int contactCount = 0;
+    uint8_t contactCount = 0;
     bool ended = false;  // ended by a removal while events were dispatched; dropped afterwards
-    ContactPoint contacts[Collision::kMaxContacts];  // as seen by a: points on b, normals b -> a
+    uint32_t contactSlot = 0;  // where its points are (PointsOf)
     bool operator<(const Pair& other) const {
       return keyA != other.keyA ? keyA < other.keyA : keyB < other.keyB;
     }
@@ -112,6 +116,12 @@ class PhysicsWorld : public EngineModule {
     PairKind kind;
     Ref<Collider> a, b;
     const Pair* pair;  // its contacts (entry and stay): in `touching`, which stays put while dispatching
+  };
+  // A pair seen by a scan, in scan order: what the next scan compares itself with.
+  struct ScanKey {
+    uint64_t keyA, keyB;
+    PairKind kind;
+    bool operator==(const ScanKey&) const = default;
   };
 
   // Registration helpers.
@@ -139,9 +149,10 @@ class PhysicsWorld : public EngineModule {
 
   // Step helpers.
   void SyncSettingsAndShapes();
-  void SyncPoses();
+  void SyncPoses();  // and ApplyPending, body by body
   void SyncStaticPose(Collider& collider);
-  void ApplyForces();
+  void PrepareJoints();
+  void ApplyPending(Rigidbody& body);  // the forces and impulses queued since the last step
   void WriteBack();
   void PlaceBodyTriggers(Rigidbody& body);
   void PoseInBody(const Collider& collider, const Rigidbody& body, Vec3& position, Quat& rotation) const;
@@ -152,6 +163,7 @@ class PhysicsWorld : public EngineModule {
   static bool OneCollider(const btCollisionObject* object);
   // Whether two colliders report to each other, and how.
   static bool Reports(const Collider* c0, const Collider* c1, PairKind& kind);
+  Pair& NewPair(Collider& a, Collider& b, PairKind kind, uint32_t contactSlot, int source);
   Pair& ScannedPair(Collider& a, Collider& b, PairKind kind);
   void ScanPairs();
   void DiffPairs();
@@ -199,14 +211,59 @@ class PhysicsWorld : public EngineModule {
   std::vector<Joint*> joints;        // registration order
   std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
   std::vector<Pair> scanned;         // scratch of the current scan; the last step's pairs while dispatching
+  // The points of the last scan's pairs, read while its calls are made: those of a pair of one
+  // manifold beside what the scan kept of the manifold, those of a merged pair here.
+  std::vector<ContactPoints> mergedPoints;
+  size_t mergedCount = 0;  // merged pairs in this scan
+  static constexpr uint32_t kKeptPoints = 1u << 31;  // contactSlot: a manifold's place, not a merged pair's
+  ContactPoints& PointsOf(const Pair& pair);
   std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
-  struct PairOrder {
-    uint64_t keyA, keyB;
-    uint64_t key;  // keyA and keyB in one number, when both fit in 32 bits
-    size_t index;
+  // What the last scan made of each manifold of one collider on each side, by its place in the
+  // dispatcher's list: taken again while the manifold is the same one (a new manifold, which
+  // Bullet may make in the memory of an old one, clears its place) and neither object was awake
+  // at this scan or the last (then Bullet did not touch its points in between).
+  struct ManifoldScan {
+    const btPersistentManifold* manifold = nullptr;
+    const btCollisionObject* body0 = nullptr;  // its objects that may wake (null: a static collider's)
+    const btCollisionObject* body1 = nullptr;
+    bool hasPair = false;
+    uint32_t touchingIndex = 0;  // its pair's place in `touching` (while positionsKnown)
+    Pair pair;
   };
-  std::vector<PairOrder> pairOrder;  // the last sort: keys of the scan in order
-  std::vector<std::pair<uint64_t, uint64_t>> lastScanKeys;  // the keys of the last sorted scan, in scan order
+  std::vector<ContactPoints> manifoldPoints;  // the points of each kept manifold's pair, by its place
+  std::vector<uint32_t> awakeManifolds;       // scratch of ScanInPlace
+  // Where each pair of the scan came from: the manifold's place, or -1 for a merged pair.
+  std::vector<int32_t> scanSource;
+  int lastManifoldCount = -1;
+  bool positionsKnown = false;  // every pair of `touching` came from one manifold, whose touchingIndex says where
+  bool keptTouching = false;    // this scan updated `touching` in place (ScanInPlace)
+  bool ScanInPlace(int manifolds);
+  std::vector<ManifoldScan> manifoldScans;
+  int scanSerial = 0;  // counts steps; a body object's user index 2 is the last step it was awake after
+  bool Unchanged(const btCollisionObject* object) const;
+  static const btCollisionObject* WakingSide(const btCollisionObject* object);
+  void ScanManifold(const btPersistentManifold& manifold, int index, bool single);
+  bool pairIndexReady = false;       // cleared for this scan (only pairs of bodies of several colliders use it)
+  // This scan found the pairs and kinds of the last, in the same order, and no pair was dropped
+  // from `touching` since: every pair is kept (a stay), no merge needed.
+  bool sameAsLast = false;
+  // While the pairs stay the same and no component anywhere came or went, the pairs of which some
+  // side takes a stay call stay the same too: their places in `touching`, and what they were
+  // worked out under (component changes, hook marks, colliders attached).
+  std::vector<uint32_t> listenedStays;
+  struct ListenState {
+    uint32_t liveChanges = 0, hookMarks = 0, attachments = 0;
+    bool operator==(const ListenState&) const = default;
+  };
+  ListenState ListeningNow() const;
+  ListenState listenedUnder;
+  bool listenedKnown = false;
+  uint32_t attachments = 0;  // counts colliders attached (a collider's calls follow its body)
+  void DispatchStays();
+  std::vector<uint32_t> pairOrder;      // the last sort: places in the scan, in order
+  std::vector<uint64_t> packedOrder;    // scratch of the sort: serials and place in one number
+  std::vector<ScanKey> lastScanKeys;  // the pairs of the last sorted scan, in scan order
+  bool touchingDropped = false;      // pairs left `touching` (removals) since the last scan
   std::vector<Pair> sortedScratch;   // scratch: the scan in order
   std::vector<Event> pendingExits;   // pairs ended by removals, not yet dispatched
   bool dispatching = false;

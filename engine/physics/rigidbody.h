@@ -107,6 +107,8 @@ class Rigidbody : public Component {
     return {mass, drag, angularDrag, useGravity, isKinematic, constraints, isRagdollBone, sleepVelocity, sleepAngularVelocity};
   }
 
+  // Beside the fields it is compared with every step.
+  Applied applied;
   PhysicsWorld* world = nullptr;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -114,7 +116,6 @@ class Rigidbody : public Component {
   std::vector<Collider*> solids;    // compound children, in child order
   std::vector<Collider*> triggers;  // trigger colliders riding on this body
   bool direct = false;              // the one solid collider's shape is the body's shape
-  Applied applied;
   Vec3 centerOfMass{0};             // in the object's unscaled frame
   Vec3 localInertia{1};
   Vec3 syncedPosition{0};

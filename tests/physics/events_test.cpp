@@ -188,6 +188,61 @@ TEST_F(PhysicsTest, AListenerThatComesDuringAContactGetsItsStaysAndItsExitWithou
   EXPECT_EQ(log.calls, std::vector<std::string>{"CollisionExit Ground"});
 }
 
+TEST_F(PhysicsTest, AContactAtRestKeepsItsPointsAndEndsAtOnceWhenEitherSideChanges) {
+  // The world keeps what it made of a pair of sleeping objects instead of reading their points
+  // again every step: the stays go on with the same points, and whatever changes either side
+  // shows at the next step as it would while awake.
+  enum class Change { Nothing, BoxBecomesTrigger, BoxBecomesKinematic, GroundDisabled, BoxPushedUp, BoxMovedAway };
+  struct Case {
+    const char* what;
+    Change change;
+    std::vector<std::string> calls;  // after the change, what the box hears within 30 steps
+  };
+  const Case cases[] = {
+      {"nothing", Change::Nothing, {}},
+      {"the box's collider made a trigger", Change::BoxBecomesTrigger, {"CollisionExit Ground", "TriggerEnter Ground"}},
+      {"the box made kinematic", Change::BoxBecomesKinematic, {"CollisionExit Ground"}},
+      {"the ground's collider disabled", Change::GroundDisabled, {"CollisionExit Ground"}},
+      {"the box pushed up", Change::BoxPushedUp, {"CollisionExit Ground"}},
+      {"the box moved by its transform", Change::BoxMovedAway, {"CollisionExit Ground"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnterEmpty();
+    BoxCollider& ground = StaticBox("Ground");
+    Rigidbody& box = BoxBody("Box", Vec3(0, 0.6f, 0));
+    auto& log = box.GetGameObject().AddComponent<ContactRecorder>();
+    Steps(200);
+    ASSERT_TRUE(box.IsSleeping());
+    ASSERT_EQ(log.calls, std::vector<std::string>{"CollisionEnter Ground"});
+    const Collision asleep = log.lastCollision;
+    const int stays = log.collisionStay;
+    Steps(5);
+    EXPECT_EQ(log.collisionStay, stays + 5);
+    ASSERT_EQ(log.lastCollision.contactCount, asleep.contactCount);
+    for (int k = 0; k < asleep.contactCount; ++k) {
+      EXPECT_EQ(log.lastCollision.contacts[k].point, asleep.contacts[k].point);
+      EXPECT_EQ(log.lastCollision.contacts[k].normal, asleep.contacts[k].normal);
+    }
+    log.calls.clear();
+    switch (c.change) {
+      case Change::Nothing: break;
+      case Change::BoxBecomesTrigger: box.GetComponent<BoxCollider>()->isTrigger = true; break;
+      case Change::BoxBecomesKinematic: box.isKinematic = true; break;
+      case Change::GroundDisabled: ground.SetEnabled(false); break;
+      case Change::BoxPushedUp: box.AddForce(Vec3(0, 8, 0), ForceMode::VelocityChange); break;
+      case Change::BoxMovedAway: box.GetTransform().SetPosition(Vec3(0, 5, 0)); break;
+    }
+    Steps(30);
+    if (c.change == Change::BoxBecomesTrigger) {
+      // It falls through the ground it no longer stands on, and out of it.
+      ASSERT_GE(log.calls.size(), 2u);
+      log.calls.resize(2);
+    }
+    EXPECT_EQ(log.calls, c.calls);
+  }
+}
+
 TEST_F(PhysicsTest, ContactReportsTheRelativeVelocityOfTheImpact) {
   StaticBox("Ground");
   Rigidbody& box = BoxBody("Box", Vec3(0, 0.6f, 0));
