@@ -110,6 +110,7 @@ PhysicsWorld::Pair& PhysicsWorld::ScannedPair(Collider& a, Collider& b, PairKind
 void PhysicsWorld::ScanManifold(const btPersistentManifold& manifold, int index, bool single) {
   ManifoldScan& keep = manifoldScans[static_cast<size_t>(index)];
   keep.manifold = single ? &manifold : nullptr;
+  keep.fresh = false;
   keep.body0 = WakingSide(manifold.getBody0());
   keep.body1 = WakingSide(manifold.getBody1());
   keep.hasPair = false;
@@ -166,14 +167,60 @@ const btCollisionObject* PhysicsWorld::WakingSide(const btCollisionObject* objec
   return object->isStaticObject() && object->getUserIndex() == physics::kOwnerCollider ? nullptr : object;
 }
 
+void PhysicsWorld::ManifoldMade(const btPersistentManifold& manifold) {
+  const auto at = static_cast<size_t>(manifold.m_index1a);
+  if (at >= manifoldScans.size()) {
+    manifoldScans.resize(2 * (at + 1));
+    manifoldPoints.resize(manifoldScans.size());
+  }
+  manifoldScans[at] = ManifoldScan{};
+  manifoldScans[at].fresh = true;
+}
+
+void PhysicsWorld::ManifoldReleasing(const btPersistentManifold& manifold) {
+  const auto at = static_cast<size_t>(manifold.m_index1a);
+  const auto last = static_cast<size_t>(dispatcher->getNumManifolds() - 1);
+  if (last >= manifoldScans.size()) {  // not followed (cannot happen: every new one is)
+    manifoldsMoved = true;
+    return;
+  }
+  ManifoldScan& gone = manifoldScans[at];
+  if (dispatching || gone.hasPair || (gone.manifold != &manifold && !gone.fresh)) {
+    // Its pair leaves `touching`, or points are being read (a handler's change): made anew.
+    manifoldsMoved = true;
+  }
+  if (at != last && !dispatching) {
+    // Bullet moves the last manifold here: what was kept of it moves along.
+    gone = manifoldScans[last];
+    manifoldPoints[at] = manifoldPoints[last];
+    const uint32_t slot = static_cast<uint32_t>(at) | kKeptPoints;
+    if (gone.hasPair) {
+      if (positionsKnown && gone.touchingIndex < touching.size() && touching[gone.touchingIndex].contactSlot == gone.pair.contactSlot) {
+        touching[gone.touchingIndex].contactSlot = slot;
+      } else {
+        manifoldsMoved = true;
+      }
+      gone.pair.contactSlot = slot;
+    }
+  } else if (at != last) {
+    gone = ManifoldScan{};  // scanned again
+  }
+  manifoldScans[last] = ManifoldScan{};
+}
+
 bool PhysicsWorld::ScanInPlace(int manifolds) {
-  // A step that kept the same manifolds in the same places (a pile at rest, and whatever moves
-  // touching nothing new) changes at most the points of the pairs whose objects were awake: those
-  // are worked out again where they are in `touching`. Any other change takes the whole scan.
-  if (!positionsKnown || touchingDropped || manifolds != lastManifoldCount) return false;
+  // A step that kept the manifolds with pairs where they were (a pile at rest, and whatever moves
+  // touching nothing new: new manifolds that give no pair, and such manifolds going) changes at
+  // most the points of the pairs whose objects were awake: those are worked out again where they
+  // are in `touching`. Any other change takes the whole scan.
+  if (!positionsKnown || touchingDropped || manifoldsMoved) return false;
   awakeManifolds.clear();
   for (int m = 0; m < manifolds; ++m) {
     const ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
+    if (kept.fresh) {
+      awakeManifolds.push_back(static_cast<uint32_t>(m));
+      continue;
+    }
     if (kept.manifold != dispatcher->getManifoldByIndexInternal(m)) return false;
     if (!Unchanged(kept.body0) || !Unchanged(kept.body1)) awakeManifolds.push_back(static_cast<uint32_t>(m));
   }
@@ -181,9 +228,11 @@ bool PhysicsWorld::ScanInPlace(int manifolds) {
   scanSource.clear();
   for (const uint32_t m : awakeManifolds) {
     ManifoldScan& kept = manifoldScans[m];
+    const btPersistentManifold& manifold = *dispatcher->getManifoldByIndexInternal(static_cast<int>(m));
+    if (kept.fresh && !(OneCollider(manifold.getBody0()) && OneCollider(manifold.getBody1()))) return false;
     const bool had = kept.hasPair;
     const ScanKey before{kept.pair.keyA, kept.pair.keyB, kept.pair.kind};
-    ScanManifold(*kept.manifold, static_cast<int>(m), true);
+    ScanManifold(manifold, static_cast<int>(m), true);
     if (had != kept.hasPair) return false;
     if (!had) continue;
     if (!(before == ScanKey{kept.pair.keyA, kept.pair.keyB, kept.pair.kind})) return false;
@@ -267,7 +316,7 @@ void PhysicsWorld::ScanPairs() {
     sortedScratch.push_back(scanned[index]);
   }
   scanned.swap(sortedScratch);
-  lastManifoldCount = manifolds;
+  manifoldsMoved = false;
 }
 
 void PhysicsWorld::DiffPairs() {

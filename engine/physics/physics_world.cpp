@@ -158,22 +158,32 @@ class CappedWorld : public btDiscreteDynamicsWorld {
   }
 };
 
-// Bullet visits every overlapping pair every step and only then finds that two sleeping (or
-// static) objects need no collision test: a resting pile of crates paid a callback chain per pair.
-// Here such pairs are passed over first; every other pair goes to the near callback as in Bullet,
-// in the same order (the callback adds and removes no pairs).
 class AwakeDispatcher : public btCollisionDispatcher {
  public:
-  // `made` hears of every new manifold (its place in the list is its m_index1a).
-  AwakeDispatcher(btCollisionConfiguration* configuration, std::function<void(const btPersistentManifold&)> made)
-      : btCollisionDispatcher(configuration), made(std::move(made)) {}
+  // Hears of every new manifold after it is added to the list (its place is its m_index1a), and
+  // of every manifold to go before Bullet moves the last one into its place.
+  struct Listener {
+    std::function<void(const btPersistentManifold&)> made, releasing;
+  };
+
+  explicit AwakeDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {}
+  void Listen(Listener value) { listener = std::move(value); }
 
   btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
     btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
-    made(*manifold);
+    if (listener.made) listener.made(*manifold);
     return manifold;
   }
 
+  void releaseManifold(btPersistentManifold* manifold) override {
+    if (listener.releasing) listener.releasing(*manifold);
+    btCollisionDispatcher::releaseManifold(manifold);
+  }
+
+  // Bullet visits every overlapping pair every step and only then finds that two sleeping (or
+  // static) objects need no collision test: a resting pile of crates paid a callback chain per
+  // pair. Here such pairs are passed over first; every other pair goes to the near callback as in
+  // Bullet, in the same order (the callback adds and removes no pairs).
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
                                  btDispatcher*) override {
     if (info.m_deterministicOverlappingPairs) {
@@ -192,7 +202,7 @@ class AwakeDispatcher : public btCollisionDispatcher {
   }
 
  private:
-  std::function<void(const btPersistentManifold&)> made;
+  Listener listener;
 };
 
 constexpr int kJointedSolverIterations = 20;
@@ -237,12 +247,11 @@ void Erase(std::vector<T*>& list, const T* item) {
 
 PhysicsWorld::PhysicsWorld() {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
-  // A new manifold may take the place and the memory of one the contact scan kept: forgotten.
-  dispatcher = std::make_unique<AwakeDispatcher>(configuration.get(), [this](const btPersistentManifold& manifold) {
-    if (static_cast<size_t>(manifold.m_index1a) < manifoldScans.size()) {
-      manifoldScans[static_cast<size_t>(manifold.m_index1a)].manifold = nullptr;
-    }
-  });
+  // What the contact scan keeps of each manifold follows Bullet's list of them.
+  auto awake = std::make_unique<AwakeDispatcher>(configuration.get());
+  awake->Listen({[this](const btPersistentManifold& m) { ManifoldMade(m); },
+                 [this](const btPersistentManifold& m) { ManifoldReleasing(m); }});
+  dispatcher = std::move(awake);
   broadphaseCapacity = kFirstCapacity;
   broadphase = MakeBroadphase(broadphaseCapacity);
   solver = std::make_unique<IslandSolver>();
@@ -298,6 +307,8 @@ PhysicsWorld::~PhysicsWorld() {
   }
   bodies.clear();
   touching.clear();
+  // What is left goes with Bullet's world, after this world's lists.
+  static_cast<AwakeDispatcher*>(dispatcher.get())->Listen({});
 }
 
 PhysicsWorld* PhysicsWorld::Of(const Engine& engine) { return engine.GetModule<PhysicsWorld>(); }

@@ -219,14 +219,16 @@ class PhysicsWorld : public EngineModule {
   ContactPoints& PointsOf(const Pair& pair);
   std::vector<int32_t> pairIndex;    // open-addressing index into `scanned` (-1: empty)
   // What the last scan made of each manifold of one collider on each side, by its place in the
-  // dispatcher's list: taken again while the manifold is the same one (a new manifold, which
-  // Bullet may make in the memory of an old one, clears its place) and neither object was awake
-  // at this scan or the last (then Bullet did not touch its points in between).
+  // dispatcher's list, which it follows as manifolds come (a new one, which Bullet may make in the
+  // memory of an old one, starts afresh) and go (the last one takes the place of the one that
+  // went): taken again while neither object was awake at this scan or the last (then Bullet did
+  // not touch its points in between).
   struct ManifoldScan {
     const btPersistentManifold* manifold = nullptr;
     const btCollisionObject* body0 = nullptr;  // its objects that may wake (null: a static collider's)
     const btCollisionObject* body1 = nullptr;
     bool hasPair = false;
+    bool fresh = false;          // a new manifold, not yet scanned
     uint32_t touchingIndex = 0;  // its pair's place in `touching` (while positionsKnown)
     Pair pair;
   };
@@ -234,7 +236,10 @@ class PhysicsWorld : public EngineModule {
   std::vector<uint32_t> awakeManifolds;       // scratch of ScanInPlace
   // Where each pair of the scan came from: the manifold's place, or -1 for a merged pair.
   std::vector<int32_t> scanSource;
-  int lastManifoldCount = -1;
+  // A manifold with a pair went, or one went while calls were made: `touching` is made anew.
+  bool manifoldsMoved = false;
+  void ManifoldMade(const btPersistentManifold& manifold);
+  void ManifoldReleasing(const btPersistentManifold& manifold);
   bool positionsKnown = false;  // every pair of `touching` came from one manifold, whose touchingIndex says where
   bool keptTouching = false;    // this scan updated `touching` in place (ScanInPlace)
   bool ScanInPlace(int manifolds);

@@ -243,6 +243,42 @@ TEST_F(PhysicsTest, AContactAtRestKeepsItsPointsAndEndsAtOnceWhenEitherSideChang
   }
 }
 
+TEST_F(PhysicsTest, AContactAtRestKeepsItsPointsWhileManifoldsAroundItComeAndGo) {
+  // A kinematic box overlapping the ground gives a manifold without a pair (kinematic against
+  // static reports nothing), made before the resting box's. Moving it away takes its manifold out
+  // of Bullet's list, where the resting box's moves into its place; bringing it back makes one
+  // anew. The resting box hears its stays with the same points through both.
+  BoxCollider& ground = StaticBox("Ground");
+  Rigidbody& mover = BoxBody("Mover", Vec3(6, 0.5f, 0), Vec3(1), 1, true);
+  Steps(1);
+  Rigidbody& box = BoxBody("Box", Vec3(0, 0.6f, 0));
+  auto& log = box.GetGameObject().AddComponent<ContactRecorder>();
+  Steps(200);
+  ASSERT_TRUE(box.IsSleeping());
+  const Collision asleep = log.lastCollision;
+  ASSERT_GT(asleep.contactCount, 0);
+  auto samePoints = [&] {
+    ASSERT_EQ(log.lastCollision.contactCount, asleep.contactCount);
+    for (int k = 0; k < asleep.contactCount; ++k) {
+      EXPECT_EQ(log.lastCollision.contacts[k].point, asleep.contacts[k].point);
+      EXPECT_EQ(log.lastCollision.contacts[k].normal, asleep.contacts[k].normal);
+      EXPECT_EQ(log.lastCollision.contacts[k].separation, asleep.contacts[k].separation);
+    }
+  };
+  for (const Vec3& at : {Vec3(6, 30, 0), Vec3(6, 0.5f, 0), Vec3(-6, 30, 0)}) {
+    SCOPED_TRACE(at.y);
+    const int stays = log.collisionStay;
+    mover.GetTransform().SetPosition(at);
+    Steps(5);
+    EXPECT_EQ(log.collisionStay, stays + 5);
+    samePoints();
+  }
+  EXPECT_EQ(log.calls, std::vector<std::string>{"CollisionEnter Ground"});
+  ground.SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"CollisionEnter Ground", "CollisionExit Ground"}));
+}
+
 TEST_F(PhysicsTest, ContactReportsTheRelativeVelocityOfTheImpact) {
   StaticBox("Ground");
   Rigidbody& box = BoxBody("Box", Vec3(0, 0.6f, 0));
