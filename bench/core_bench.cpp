@@ -183,7 +183,8 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 // A designed level played by the built-in player (as `--headless --autoplay --seed 1 --scene N`
 // plays it) for 60 s of game time: heap allocations per frame, the frames of a scene change left
-// out (they build a scene), and how many frames allocated at all. A measure, not a check: what a
+// out (the one that asks for the next scene, which reads and checks its data, and the one that
+// builds it), and how many frames allocated at all. A measure, not a check: what a
 // level allocates while it plays is listed in docs/PERFORMANCE.md.
 void BM_AutoplayLevel(benchmark::State& state) {
   long long allocations = 0, frames = 0, allocatingFrames = 0;
@@ -201,7 +202,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
       const long long before = bench::Allocations();
       engine.Frame(Time::kHeadlessDelta);
       const long long made = bench::Allocations() - before;
-      if (loading || engine.ActiveSceneIndex() != scene) continue;
+      if (loading || engine.PendingSceneLoad() >= 0 || engine.ActiveSceneIndex() != scene) continue;
       allocations += made;
       allocatingFrames += made > 0;
       ++frames;
