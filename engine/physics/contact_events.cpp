@@ -247,7 +247,7 @@ void PhysicsWorld::ScanPairs() {
     manifoldScans.resize(static_cast<size_t>(manifolds) * 2);
     manifoldPoints.resize(manifoldScans.size());
   }
-  keptTouching = ScanInPlace(manifolds);
+  keptTouching = keepsRestingContacts && ScanInPlace(manifolds);
   if (keptTouching) {
     sameAsLast = true;
     return;
@@ -259,7 +259,7 @@ void PhysicsWorld::ScanPairs() {
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
     const ManifoldScan& kept = manifoldScans[static_cast<size_t>(m)];
-    if (kept.manifold == manifold && Unchanged(kept.body0) && Unchanged(kept.body1)) {
+    if (keepsRestingContacts && kept.manifold == manifold && Unchanged(kept.body0) && Unchanged(kept.body1)) {
       if (kept.hasPair) {  // its points are where they were
         scanned.push_back(kept.pair);
         scanSource.push_back(m);
@@ -330,7 +330,7 @@ void PhysicsWorld::Dispatch() {
   // stay put while handlers run: a pair that a handler ends is marked and dropped afterwards.
   dispatching = true;
   const std::vector<Pair>& before = scanned;
-  if (sameAsLast) {
+  if (sameAsLast && keepsRestingContacts) {
     DispatchStays();
     dispatching = false;
     DropEndedPairs();

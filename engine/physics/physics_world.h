@@ -80,6 +80,9 @@ class PhysicsWorld : public EngineModule {
   int ColliderCount() const { return static_cast<int>(colliders.size()) - colliderGaps; }
   int TouchingPairCount() const { return static_cast<int>(touching.size()); }
   int StepCount() const { return steps; }
+  // Whether the contact scan keeps what resting contacts gave (the default) or reads every
+  // manifold and visits every pair again each step: the same calls either way (a test compares).
+  void SetKeepsRestingContacts(bool keep) { keepsRestingContacts = keep; }
 
   // Registration, called by the components themselves.
   void Add(Rigidbody& body);
@@ -252,6 +255,7 @@ class PhysicsWorld : public EngineModule {
   // This scan found the pairs and kinds of the last, in the same order, and no pair was dropped
   // from `touching` since: every pair is kept (a stay), no merge needed.
   bool sameAsLast = false;
+  bool keepsRestingContacts = true;
   // While the pairs stay the same and no component anywhere came or went, the pairs of which some
   // side takes a stay call stay the same too: their places in `touching`, and what they were
   // worked out under (component changes, hook marks, colliders attached).

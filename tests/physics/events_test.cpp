@@ -3,6 +3,10 @@
 // world from inside a call.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include "tests/physics/physics_fixture.h"
 
 namespace dash::test {
@@ -277,6 +281,120 @@ TEST_F(PhysicsTest, AContactAtRestKeepsItsPointsWhileManifoldsAroundItComeAndGo)
   ground.SetEnabled(false);
   Steps(1);
   EXPECT_EQ(log.calls, (std::vector<std::string>{"CollisionEnter Ground", "CollisionExit Ground"}));
+}
+
+// Every call with everything it carries, step by step, written out exactly.
+class CallLog : public Component {
+ public:
+  std::vector<std::string>* lines = nullptr;
+  int step = 0;
+
+  void OnTriggerEnter(Collider& other) override { Line("TriggerEnter", other); }
+  void OnTriggerStay(Collider& other) override { Line("TriggerStay", other); }
+  void OnTriggerExit(Collider& other) override { Line("TriggerExit", other); }
+  void OnCollisionEnter(const Collision& c) override { Line("CollisionEnter", c); }
+  void OnCollisionStay(const Collision& c) override { Line("CollisionStay", c); }
+  void OnCollisionExit(const Collision& c) override { Line("CollisionExit", c); }
+
+ private:
+  void Line(const char* call, Collider& other) {
+    lines->push_back(GetGameObject().Name() + " " + call + " " + other.GetGameObject().Name());
+  }
+  void Line(const char* call, const Collision& c) {
+    char buffer[96];
+    std::string line = GetGameObject().Name() + " " + call + " " + c.gameObject->Name();
+    for (const ContactPoint& p : c) {
+      std::snprintf(buffer, sizeof buffer, " (%a %a %a | %a %a %a | %a)", p.point.x, p.point.y, p.point.z, p.normal.x,
+                    p.normal.y, p.normal.z, p.separation);
+      line += buffer;
+    }
+    lines->push_back(line);
+  }
+};
+
+// Switches another collider off from inside its stay calls, every so often.
+class Meddler : public Component {
+ public:
+  Collider* target = nullptr;
+  int stays = 0;
+  void OnCollisionStay(const Collision&) override {
+    if (++stays % 40 == 0 && target) target->SetEnabled(false);
+  }
+};
+
+// Towers of crates fall, settle and sleep on the ground; a two-collider body, a trigger zone and
+// a kinematic sweeper are among them, and every so often a crate is pushed, teleported, switched
+// off and on (also from inside a call), made a trigger, or a listener comes and goes. Played in a
+// world of its own.
+class RestingPile : public PhysicsTest {
+ public:
+  void TestBody() override {}
+
+  std::vector<std::string> Play(bool keep) {
+    physics->SetKeepsRestingContacts(keep);
+    std::vector<std::string> lines;
+    auto listen = [&](GameObject& object) { object.AddComponent<CallLog>().lines = &lines; };
+    listen(StaticBox("Ground").GetGameObject());
+    listen(StaticBox("Zone", Vec3(2, 1, 0), Vec3(2, 2, 2), true).GetGameObject());
+    std::vector<Rigidbody*> crates;
+    for (int tower = 0; tower < 4; ++tower) {
+      for (int level = 0; level < 4; ++level) {
+        const Vec3 at(1.5f * static_cast<float>(tower) - 2, 0.5f + 1.05f * static_cast<float>(level), 0.1f * static_cast<float>(level));
+        Rigidbody& crate = BoxBody("Crate" + std::to_string(tower) + std::to_string(level), at);
+        crates.push_back(&crate);
+        if (tower != 3) listen(crate.GetGameObject());  // the fourth tower is heard only by the ground
+      }
+    }
+    Rigidbody& pair = BoxBody("Pair", Vec3(-4, 2, 2), Vec3(1, 0.5f, 1));
+    GameObject& second = Object("Second", Vec3(-3, 2, 2), &pair.GetTransform());
+    second.AddComponent<BoxCollider>().size = Vec3(1, 0.5f, 1);
+    listen(pair.GetGameObject());
+    Rigidbody& sweeper = BoxBody("Sweeper", Vec3(-6, 0.6f, -2), Vec3(0.5f), 1, true);
+    listen(sweeper.GetGameObject());
+    // From inside the calls: a crate of the heard towers switches off one of the unheard tower.
+    crates[5]->GetGameObject().AddComponent<Meddler>().target = crates[13]->GetComponent<BoxCollider>();
+    CallLog* late = nullptr;
+    std::mt19937 random(7);
+    for (int step = 0; step < 900; ++step) {
+      lines.push_back("step " + std::to_string(step));
+      const float x = -6 + 12 * std::abs(std::fmod(static_cast<float>(step) / 300.0f, 2.0f) - 1);
+      if (step % 7 < 5) sweeper.GetTransform().SetPosition(Vec3(x, 0.6f, -2 + 0.01f * static_cast<float>(step % 200)));
+      if (step > 250 && step % 37 == 0) {
+        Rigidbody& crate = *crates[random() % crates.size()];
+        BoxCollider& box = *crate.GetComponent<BoxCollider>();
+        switch (random() % 6) {
+          case 0: crate.AddForce(Vec3(0, 3, 0), ForceMode::VelocityChange); break;
+          case 1: crate.GetTransform().SetPosition(crate.GetTransform().Position() + Vec3(0.02f, 0, 0)); break;
+          case 2: box.SetEnabled(false); break;
+          case 3: box.isTrigger = !box.isTrigger; break;
+          case 4:
+            if (late) {
+              late->SetEnabled(!late->Enabled());
+            } else {
+              late = &crate.GetGameObject().AddComponent<CallLog>();
+              late->lines = &lines;
+            }
+            break;
+          default: crate.WakeUp(); break;
+        }
+      }
+      if (step % 37 == 20) {
+        for (Rigidbody* crate : crates) crate->GetComponent<BoxCollider>()->SetEnabled(true);
+      }
+      Steps(1);
+    }
+    return lines;
+  }
+};
+
+TEST(PhysicsWorldTest, KeptRestingContactsMakeTheSameCallsAsReadingEveryManifoldEveryStep) {
+  // Played once keeping what resting contacts gave and once reading every manifold every step,
+  // each in a fresh world: the calls and their points are the same, to the bit.
+  const std::vector<std::string> kept = RestingPile().Play(true);
+  const std::vector<std::string> read = RestingPile().Play(false);
+  for (size_t i = 0; i < std::min(kept.size(), read.size()); ++i) ASSERT_EQ(kept[i], read[i]) << "line " << i;
+  ASSERT_EQ(kept.size(), read.size());
+  EXPECT_GT(kept.size(), 5000u);
 }
 
 TEST_F(PhysicsTest, ContactReportsTheRelativeVelocityOfTheImpact) {
