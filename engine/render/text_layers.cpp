@@ -12,7 +12,7 @@ namespace {
 struct Padded {
   int pad = 0, stride = 0;
   std::vector<float> values;
-  float At(int x, int y) const { return values[static_cast<size_t>(y + pad) * stride + (x + pad)]; }
+  const float& At(int x, int y) const { return values[static_cast<size_t>(y + pad) * stride + (x + pad)]; }
 };
 
 Padded PadCoverage(const std::vector<uint8_t>& coverage, int width, int height, int pad) {
@@ -45,18 +45,18 @@ void ForEachSample(const Padded& letters, int width, int height, const TextLayer
   const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
   const auto [x0, x1] = Covered(static_cast<float>(layers.left) + offset.x, width);
   const auto [y0, y1] = Covered(static_cast<float>(layers.top) + offset.y, height);
+  const int first = std::max(x0, 0), last = std::min(x1, layers.width);
   for (int y = std::max(y0, 0); y < std::min(y1, layers.height); ++y) {
-    const int sy = y - layers.top + ky;
-    for (int x = std::max(x0, 0); x < std::min(x1, layers.width); ++x) {
-      const int sx = x - layers.left + kx;
-      const float value = w00 * letters.At(sx, sy) + w10 * letters.At(sx + 1, sy) + w01 * letters.At(sx, sy + 1) +
-                          w11 * letters.At(sx + 1, sy + 1);
-      take(static_cast<size_t>(y) * layers.width + x, value);
+    const float* above = &letters.At(first - layers.left + kx, y - layers.top + ky);
+    const float* below = above + letters.stride;
+    const size_t row = static_cast<size_t>(y) * layers.width;
+    for (int x = 0; x < last - first; ++x) {
+      take(row + first + x, w00 * above[x] + w10 * above[x + 1] + w01 * below[x] + w11 * below[x + 1]);
     }
   }
 }
 
-uint8_t Byte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+uint8_t Byte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); }
 
 }  // namespace
 
