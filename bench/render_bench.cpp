@@ -8,7 +8,8 @@
 // reports the CPU time a frame costs: the whole process's (`cpu_ms`: the game and the software
 // renderer's threads, which is what a phone's battery pays) and the main thread's (`main_ms`),
 // with the draw calls and triangles of a frame and the scene's resolution. Run it pinned, with
-// LP_NUM_THREADS set, as docs/PERFORMANCE.md does.
+// LP_NUM_THREADS set, as docs/PERFORMANCE.md does. BM_TextLayers is what a text block's outline
+// and shadow cost once, when the block is rasterised.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "bench/alloc_counter.h"
@@ -26,6 +28,7 @@
 #include "engine/render/platform.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_layers.h"
 #include "game/flow/Globals.h"
 
 namespace dash {
@@ -143,6 +146,23 @@ BENCHMARK(BM_DesignedLevel)
     ->ArgNames({"level", "scale%"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
+
+// What drawing text's outline and shadow once costs when a block is rasterised: the layers of a
+// block as large as the game's largest (860 × 129 pixels of 140-pixel letters at 540 × 960), with
+// letters' strokes 20 pixels wide and their edges soft. No GL.
+void BM_TextLayers(benchmark::State& state) {
+  constexpr int kWidth = 860, kHeight = 129;
+  std::vector<uint8_t> coverage(static_cast<size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const int stroke = x % 40;
+      coverage[static_cast<size_t>(y) * kWidth + x] = y > 20 && y < 110 ? (stroke < 20 ? 255 : stroke == 20 ? 128 : 0) : 0;
+    }
+  }
+  const TextRim rim = RimFor(140);
+  for (auto _ : state) benchmark::DoNotOptimize(BakeTextLayers(coverage, kWidth, kHeight, rim).rgba.data());
+}
+BENCHMARK(BM_TextLayers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dash

@@ -3,7 +3,7 @@
 
     bench/render_cpu.py [--program build/dashcourse] [--against OTHER] [--cpus 12-14] [--threads 3]
                         [--scene 4] [--levels DIR] [--start S] [--frames 600] [--rounds 3]
-                        [--peer DIR] [-- extra arguments for our program]
+                        [--still] [--peer DIR] [-- extra arguments for our program]
 
 Every run is windowed on Mesa's llvmpipe (its rasterizer threads: --threads, as LP_NUM_THREADS),
 540 x 960, pinned with taskset to the same cores (--cpus), and timed by the CPU time of the whole
@@ -17,7 +17,9 @@ START seconds, divided by the difference of the frames the two drew (as --fps co
 start-up, the loading bar of a designed level (START is 12 s by default: the bar fills for 10 s
 and the built-in player then begins) and the shut-down drop out. The peer's is that of a run of
 FRAMES + 60 frames less that of a 60-frame run, divided by FRAMES. The whole run's CPU time (of
-FRAMES frames from the start, as the peer's own --frames) is shown as well. --against runs a second
+FRAMES frames from the start, as the peer's own --frames) is shown as well. --still leaves the
+built-in player out, so the screen stays where the scene starts (a designed level's begin panel
+after its loading bar: the interface over a still course). --against runs a second
 build of ours in the same rounds (before and after, in turn); --peer runs the peer's box scene
 (godot3 --path DIR --audio-driver Dummy --frames=N) in the same rounds, with --levels naming our
 copy of that scene. Each round runs every program once in turn; the figures are the medians.
@@ -48,7 +50,8 @@ def cpu_seconds(command, cpus, env):
 
 def ours(program, args, until):
     """Our program's command line for a run that stops at `until` ("--seconds S" or "--frames N")."""
-    base = [program, "--autoplay", "--seed", "1", "--fps", "--data-dir", tempfile.mkdtemp(prefix="dash-render-cpu-")]
+    base = [program] + ([] if args.still else ["--autoplay"])
+    base += ["--seed", "1", "--fps", "--data-dir", tempfile.mkdtemp(prefix="dash-render-cpu-")]
     if args.levels:
         base += ["--levels", args.levels]
     if args.scene is not None:
@@ -67,6 +70,7 @@ def main():
     parser.add_argument("--start", type=float, help="seconds before the measured frames (default 12; 1 with --levels)")
     parser.add_argument("--frames", type=int, default=600)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--still", action="store_true", help="no built-in player: the scene's first screen stays")
     parser.add_argument("--peer", help="the peer's box scene folder (godot-boxes)")
     parser.add_argument("extra", nargs="*", help="more arguments for our program (after --)")
     args = parser.parse_args()

@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/frustum.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/text_layers.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -37,7 +38,6 @@ constexpr float kEdgeWidth = 0.06f;  // metres of darkened rim along the edges o
 // The sky's grid: rows close enough (20 pixels at 960) that the haze over the horizon stays smooth.
 constexpr int kSkyColumns = 4, kSkyRows = 48;
 const Color kBarColor{0.05f, 0.06f, 0.09f, 1};  // the side bars of a landscape window
-const Color kTextOutline{0.07f, 0.08f, 0.16f, 0.8f};
 // The notice over a paused game: the picture dimmed, a card in the interface's navy, a pale hint.
 const Color kPauseVeil{0.02f, 0.03f, 0.08f, 0.55f};
 const Color kPausePanel{0.05f, 0.08f, 0.2f, 0.85f};
@@ -219,12 +219,29 @@ void main() {
 }
 )";
 
+// The texture holds layers, not colours (text_layers.h): red the letters, or 1 for a plain fill,
+// in the vertex colour; green the outline, in uOutline; blue the drop shadow, black. The letters
+// cover the outline, which covers the shadow, and all three fade with the vertex alpha. The
+// outline is eight overlapping copies that each fade, so its cover falls from green at full
+// colour along a curve whose slope at nothing is the copies' summed alpha (alpha × uOutlineSum):
+// exact for one copy, close for more, with no power per pixel. The result is premultiplied by its
+// alpha (the blend adds the destination times one less that alpha).
 const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform vec3 uOutline;
+uniform float uOutlineSum;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
+void main() {
+  vec4 layers = texture(uTexture, vUv);
+  float fade = vColor.a;
+  float letters = layers.r * fade;
+  float sum = layers.a * uOutlineSum;
+  float outline = sum * layers.g * fade / max(mix(layers.g, sum, fade), 1e-4);
+  float under = outline + layers.b * fade * (1.0 - outline);
+  fragColor = vec4(vColor.rgb * letters + uOutline * (outline * (1.0 - letters)), letters + under * (1.0 - letters));
+}
 )";
 
 // A scene drawn smaller than the window, stretched over the viewport (linear filtering).
@@ -296,6 +313,8 @@ bool Renderer::Init(std::string& error) {
   particleFogRange = particleShader.Uniform("uFogRange");
   uiProjection = uiShader.Uniform("uProjection");
   uiTexture = uiShader.Uniform("uTexture");
+  uiOutline = uiShader.Uniform("uOutline");
+  uiOutlineSum = uiShader.Uniform("uOutlineSum");
   sceneImageTexture = sceneImageShader.Uniform("uScene");
 
   for (size_t i = 0; i < meshes.size(); ++i) {
@@ -332,10 +351,11 @@ bool Renderer::Init(std::string& error) {
   VertexAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
   glBindVertexArray(0);
 
-  const uint32_t white = 0xFFFFFFFFu;
-  glGenTextures(1, &whiteTexture);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  // A plain fill in the interface's layers: all letter, no outline, no shadow.
+  const uint8_t solid[4] = {255, 0, 0, 0};
+  glGenTextures(1, &solidTexture);
+  glBindTexture(GL_TEXTURE_2D, solidTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, solid);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -723,19 +743,9 @@ void Renderer::AppendText(std::string_view line, std::string_view font, int pixe
   const TextTexture* block = text.Get(line, font, pixels, static_cast<int>(std::ceil(rect.size.x)),
                                       HorizontalAlignment(alignment), frame);
   if (!block) return;
-  const Vec2 at = PlaceText(rect, block->size, alignment);
-  // A dark outline and a soft drop shadow keep text readable on any background: the block is
-  // drawn dark at eight offsets around its place, then in its own colour on top.
-  const float drop = std::max(1.0f, std::round(static_cast<float>(pixels) / 16));
-  AppendQuad(at + Vec2(drop * 0.7f, -drop * 1.6f), at + Vec2(drop * 0.7f, -drop * 1.6f) + block->size, Vec2(0), Vec2(1),
-             Vec4(0, 0, 0, 0.3f * color.a), uiVertices);
-  const float ring = std::max(1.0f, std::round(static_cast<float>(pixels) / 22));
-  const Vec4 outline(kTextOutline.r, kTextOutline.g, kTextOutline.b, kTextOutline.a * color.a);
-  for (const Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1), Vec2(0.7f, 0.7f), Vec2(-0.7f, 0.7f),
-                       Vec2(0.7f, -0.7f), Vec2(-0.7f, -0.7f)}) {
-    AppendQuad(at + d * ring, at + d * ring + block->size, Vec2(0), Vec2(1), outline, uiVertices);
-  }
-  AppendQuad(at, at + block->size, Vec2(0), Vec2(1), Rgba(color), uiVertices);
+  // The block's texture holds its outline and drop shadow around the letters (text_layers.h).
+  const Vec2 at = PlaceText(rect, block->size, alignment) + block->offset;
+  AppendQuad(at, at + block->extent, Vec2(0), Vec2(1), Rgba(color), uiVertices);
   AddUi(block->texture, first);
 }
 
@@ -747,7 +757,7 @@ void Renderer::AppendPauseNotice(Vec2 screen, int64_t frame) {
   const Vec2 card(820 * unit, 400 * unit);
   const Rect panel{screen / 2.0f - card / 2.0f, card};
   AppendRoundedRect(panel, 90 * unit, Rgba(kPausePanel), uiVertices);
-  AddUi(whiteTexture, first);
+  AddUi(solidTexture, first);
   const Rect title{panel.min + Vec2(0, card.y * 0.45f), Vec2(card.x, card.y * 0.45f)};
   const Rect hint{panel.min + Vec2(0, card.y * 0.12f), Vec2(card.x, card.y * 0.3f)};
   AppendText("PAUSED", "", static_cast<int>(std::lround(130 * unit)), title, TextAlignment::MiddleCenter, Color{},
@@ -773,8 +783,10 @@ void Renderer::DrawInterface(Engine& engine, Vec2 viewport) {
   Upload(uiVbo, uiCapacity, uiVertices.data(), uiVertices.size() * sizeof(UiVertex));
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the shader's colour comes premultiplied
   uiShader.Use();
+  glUniform3f(uiOutline, kTextOutline.r, kTextOutline.g, kTextOutline.b);
+  glUniform1f(uiOutlineSum, kTextOutlineSum);
   const Mat4 projection = glm::ortho(0.0f, layout.x, 0.0f, layout.y, -1.0f, 1.0f);
   glUniformMatrix4fv(uiProjection, 1, GL_FALSE, glm::value_ptr(projection));
   glUniform1i(uiTexture, 0);
@@ -798,7 +810,7 @@ void Renderer::AppendNodes(UiSystem& ui, int64_t frame) {
     const size_t first = uiVertices.size();
     if (const auto* image = dynamic_cast<const Image*>(graphic); image && image->sprite == "vignette") {
       AppendVignette(node.rect, Rgba(color), uiVertices);
-      AddUi(whiteTexture, first);
+      AddUi(solidTexture, first);
     } else if (image) {
       const float radius = image->cornerRadius * node.unit.y;
       if (radius > 0 && (image->fillMethod != FillMethod::Radial || image->FillAmount() >= 1)) {
@@ -822,7 +834,7 @@ void Renderer::AppendNodes(UiSystem& ui, int64_t frame) {
       if (const float turn = placed.EulerAngles().z; turn > 1e-3f && turn < 360 - 1e-3f) {
         RotateVertices(uiVertices, first, Vec2(placed.Position()), turn);
       }
-      AddUi(whiteTexture, first);
+      AddUi(solidTexture, first);
     } else if (const auto* label = dynamic_cast<const Text*>(graphic)) {
       const int pixels = label->PixelSize(node.unit);
       if (pixels < 1) continue;  // scaled to nothing
@@ -857,7 +869,7 @@ void Renderer::Shutdown() {
   glDeleteBuffers(1, &particleVbo);
   glDeleteVertexArrays(1, &uiVao);
   glDeleteBuffers(1, &uiVbo);
-  glDeleteTextures(1, &whiteTexture);
+  glDeleteTextures(1, &solidTexture);
   glDeleteTextures(1, &shadowTexture);
   glDeleteFramebuffers(1, &shadowFramebuffer);
   glDeleteVertexArrays(1, &skyVao);

@@ -127,11 +127,11 @@ class Renderer {
   int skyInverseViewProj = -1, skyCamera = -1, skyHorizon = -1, skyZenith = -1, skyCells = -1;
   int shadowModel = -1, shadowViewProj = -1;
   int particleViewProj = -1, particleFogColor = -1, particleFogRange = -1, particleCamera = -1;
-  int uiProjection = -1, uiTexture = -1;
+  int uiProjection = -1, uiTexture = -1, uiOutline = -1, uiOutlineSum = -1;
   int sceneImageTexture = -1;
   std::array<GpuMesh, static_cast<size_t>(MeshKind::Count)> meshes{};
   unsigned shadowFramebuffer = 0, shadowTexture = 0;
-  unsigned skyVao = 0, particleVao = 0, particleVbo = 0, uiVao = 0, uiVbo = 0, whiteTexture = 0;
+  unsigned skyVao = 0, particleVao = 0, particleVbo = 0, uiVao = 0, uiVbo = 0, solidTexture = 0;
   size_t particleCapacity = 0, uiCapacity = 0;  // bytes in the GPU buffers
   unsigned sceneFramebuffer = 0, sceneColor = 0, sceneDepth = 0;
   int sceneTargetWidth = 0, sceneTargetHeight = 0;

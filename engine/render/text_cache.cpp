@@ -5,9 +5,11 @@
 #include "engine/render/gl.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/log.h"
 #include "engine/render/font_finder.h"
+#include "engine/render/text_layers.h"
 
 namespace dash {
 
@@ -71,19 +73,27 @@ bool TextCache::Render(Entry& e, TTF_Font* font) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(rendered);
   if (!rgba) return false;
+  // The letters are white: their alpha is their coverage.
+  const int blockWidth = rgba->w, blockHeight = rgba->h;
+  std::vector<uint8_t> coverage(static_cast<size_t>(blockWidth) * blockHeight);
+  for (int y = 0; y < blockHeight; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < blockWidth; ++x) coverage[static_cast<size_t>(y) * blockWidth + x] = row[x * 4 + 3];
+  }
+  SDL_FreeSurface(rgba);
+  const TextLayers layers = BakeTextLayers(coverage, blockWidth, blockHeight, RimFor(e.pixelSize));
+  if (layers.rgba.empty()) return false;
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, layers.width, layers.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, layers.rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  e.texture = TextTexture{texture, Vec2(rgba->w, rgba->h)};
-  SDL_FreeSurface(rgba);
+  e.texture = TextTexture{texture, Vec2(blockWidth, blockHeight), Vec2(-layers.left, -layers.bottom),
+                          Vec2(layers.width, layers.height)};
   return true;
 }
 

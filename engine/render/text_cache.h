@@ -1,6 +1,7 @@
 // Text blocks rendered with SDL2_ttf into GL textures, cached by (text, font, pixel size, width
-// limit), so that a steady frame draws unchanged text without rendering or allocating. Text is
-// rendered white and tinted when drawn. Entries unused for a few seconds are dropped.
+// limit), so that a steady frame draws unchanged text without rendering or allocating. A texture
+// holds the letters with their outline and drop shadow as layers (text_layers.h); the letters are
+// tinted when drawn. Entries unused for a few seconds are dropped.
 //
 // A block wraps at its rectangle's width only when its widest line does not fit; explicit line
 // breaks always start a new line. Lines are aligned within the block as the text asks.
@@ -18,8 +19,10 @@ typedef struct _TTF_Font TTF_Font;
 namespace dash {
 
 struct TextTexture {
-  unsigned texture = 0;  // GL texture name; RGBA, row 0 at the top
-  Vec2 size{0};          // pixels
+  unsigned texture = 0;  // GL texture name; the layers of text_layers.h, row 0 at the top
+  Vec2 size{0};          // pixels of the letters' block: the text is placed by this
+  Vec2 offset{0};        // pixels from the block's bottom-left corner to the texture's (the ring's margin)
+  Vec2 extent{0};        // pixels of the whole texture: the block, its outline and its shadow
 };
 
 class TextCache {
