@@ -39,9 +39,11 @@ bool SwingSkill::Feed(Input& input, const Engine& engine) {
     hanging = false;
     return false;
   }
+  if (hanging && !holding && releasedAt >= 0 && now - releasedAt > kReleaseSeenSeconds) hanging = false;
   if (!hanging) {
     hanging = true;
     seenAt = now;
+    releasedAt = -1;
     missing = std::uniform_real_distribution<float>(0, 1)(random) < missChance;
     aheadKnown = false;
   }
@@ -68,7 +70,8 @@ bool SwingSkill::Feed(Input& input, const Engine& engine) {
     input.PointerUp(finger);
     holding = false;
     ++releases;
-    seenAt = now + 1e9;  // nothing more on this hang
+    releasedAt = now;
+    seenAt = now + 1e9;  // nothing more on this hang, unless the slider stays (kReleaseSeenSeconds)
     return true;
   }
   // Keep the finger moving beyond the push end: the slider stays at 1 and the drag goes on.

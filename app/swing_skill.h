@@ -37,6 +37,9 @@ class SwingSkill {
   static constexpr double kChaseReactionSeconds = 1.95;
   static constexpr double kPumpSeconds = 1.5;       // pumping before a release is worth it
   static constexpr double kGiveUpSeconds = 12;      // no good moment this long: let go anyway
+  // The slider still shown this long after letting go: the release did not reach it (another
+  // finger had it, or it was not under the finger), so the hang starts over.
+  static constexpr double kReleaseSeenSeconds = 3;
   static constexpr float kWigglePixels = 3;         // reference pixels of the finger's steady motion
 
   // `sliderName` and `reactionSeconds`: the swing's, or the chase's.
@@ -65,6 +68,7 @@ class SwingSkill {
   bool holding = false;
   double seenAt = 0;
   double pressedAt = 0;
+  double releasedAt = -1;  // the last let-go on this hang, or -1
   float lastAhead = 0;
   bool aheadKnown = false;
   Vec2 finger{0};

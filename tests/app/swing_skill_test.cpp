@@ -106,5 +106,19 @@ TEST_F(SwingSkillTest, ABottomPassedBeforeThePumpingHasBuiltUpIsLetPass) {
   EXPECT_EQ(sweep(-0.8f, 0.8f), 10);
 }
 
+TEST_F(SwingSkillTest, ALetGoThatLeavesTheSliderShownIsTriedAgain) {
+  // Another finger had the slider when this one lifted (random touches beside the built-in
+  // player), so the runner still hangs: a while later the hang starts over with a new press.
+  Light(true);
+  Swing(-0.8f);
+  Step(static_cast<int>(SwingSkill::kReactionSeconds * 60) + 2);
+  Step(kPumpFrames);
+  ASSERT_EQ(FramesToRelease(20, [&](int i) { Swing(-0.8f + 1.6f * static_cast<float>(i) / 19); }), 10);
+  Step(static_cast<int>(SwingSkill::kReleaseSeenSeconds * 60) - 12);
+  EXPECT_FALSE(Pressed()) << "the runner may be on its way: the slider goes with the flight";
+  Step(12 + static_cast<int>(SwingSkill::kReactionSeconds * 60) + 2);
+  EXPECT_TRUE(Pressed()) << "pressed again on the hang that went on";
+}
+
 }  // namespace
 }  // namespace dash
