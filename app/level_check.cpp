@@ -136,7 +136,7 @@ bool PanelCalls(const Scene& scene, const GameObject& panel, std::string_view op
 // A call made from a volume on the course has a place along it: the volume's z.
 std::optional<float> CoursePlace(const Component& owner) {
   for (const auto& c : owner.GetGameObject().Components()) {
-    if (const auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->isTrigger) {
+    if (const auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->IsTrigger()) {
       return owner.GetGameObject().GetTransform().Position().z;
     }
   }
@@ -264,7 +264,7 @@ void CheckRunnerColliders(const Scene& scene, LevelReport& report) {
     if (!body) continue;
     std::vector<std::string> solid;
     for (Collider* c : AllOf<Collider>(scene)) {
-      if (c->isTrigger || !c->GetTransform().IsChildOf(runner->GetTransform())) continue;
+      if (c->IsTrigger() || !c->GetTransform().IsChildOf(runner->GetTransform())) continue;
       if (c->GetGameObject().GetComponentInParent<Rigidbody>() != body) continue;  // a bone's own body
       solid.push_back(TypeName(*c) + " on " + ObjectPath(c->GetGameObject()));
     }
@@ -616,12 +616,12 @@ struct Box {
 };
 
 std::optional<Box> BoundsOf(const Collider& collider) {
-  Vec3 half(0.5f), centre = collider.center;
+  Vec3 half(0.5f), centre = collider.Center();
   if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-    half = box->size * 0.5f;
-  } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider); mesh && !mesh->vertices.empty()) {
+    half = box->Size() * 0.5f;
+  } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider); mesh && !mesh->Vertices().empty()) {
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const Vec3& v : mesh->vertices) {
+    for (const Vec3& v : mesh->Vertices()) {
       lo = glm::min(lo, v);
       hi = glm::max(hi, v);
     }
@@ -793,7 +793,7 @@ void CheckFinishReachable(const Scene& scene, LevelReport& report) {
   std::vector<Box> ground;
   for (const Collider* c : AllOf<Collider>(scene)) {
     const GameObject& object = c->GetGameObject();
-    if (c->isTrigger || object.GetComponent<RespawnPlayer>() || object.GetComponent<DeadZone>()) continue;
+    if (c->IsTrigger() || object.GetComponent<RespawnPlayer>() || object.GetComponent<DeadZone>()) continue;
     if (object.GetTransform().IsChildOf(runners.front()->GetGameObject().GetTransform())) continue;
     if (const std::optional<Box> b = BoundsOf(*c)) ground.push_back(*b);
   }

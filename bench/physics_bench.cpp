@@ -82,12 +82,12 @@ void BuildRagdoll(Scene& scene, const Vec3& at) {
   for (const test::RagdollBone& bone : test::kRagdollBones) {
     GameObject& object = Make(scene, bone.name, at + bone.at);
     auto& capsule = object.AddComponent<CapsuleCollider>();
-    capsule.radius = 0.08f;
-    capsule.height = 0.4f;
-    capsule.direction = std::abs(bone.anchor.x) > 0 ? CapsuleDirection::X : CapsuleDirection::Y;
+    capsule.SetRadius(0.08f);
+    capsule.SetHeight(0.4f);
+    capsule.SetDirection(std::abs(bone.anchor.x) > 0 ? CapsuleDirection::X : CapsuleDirection::Y);
     auto& body = object.AddComponent<Rigidbody>();
-    body.drag = 0.05f;
-    body.angularDrag = 0.85f;
+    body.SetDrag(0.05f);
+    body.SetAngularDrag(0.85f);
     if (bone.parent >= 0) {
       if (bone.hinge) {
         auto& joint = object.AddComponent<HingeJoint>();
@@ -108,26 +108,26 @@ void BuildRagdoll(Scene& scene, const Vec3& at) {
 
 void BuildLevel(Scene& scene) {
   GameObject& ground = Make(scene, "Ground", Vec3(0, -0.5f, 100));
-  ground.AddComponent<BoxCollider>().size = Vec3(30, 1, 240);
+  ground.AddComponent<BoxCollider>().SetSize(Vec3(30, 1, 240));
   // 199 more static colliders: course pieces either side of the track, some meshes.
   for (int i = 0; i < 199; ++i) {
     GameObject& piece = Make(scene, "Piece" + std::to_string(i), Vec3(i % 2 ? -4.0f : 4.0f, 0.5f + (i % 3), i));
     if (i % 10 == 0) {
       auto& mesh = piece.AddComponent<MeshCollider>();
-      mesh.mesh = "cube";
-      mesh.convex = i % 20 == 0;
+      mesh.SetMesh("cube");
+      mesh.SetConvex(i % 20 == 0);
     } else if (i % 7 == 0) {
       piece.AddComponent<SphereCollider>();
     } else {
-      piece.AddComponent<BoxCollider>().size = Vec3(1, 1 + (i % 3), 1);
+      piece.AddComponent<BoxCollider>().SetSize(Vec3(1, 1 + (i % 3), 1));
     }
   }
   // 20 trigger volumes across the track.
   for (int i = 0; i < 20; ++i) {
     GameObject& gate = Make(scene, "Gate" + std::to_string(i), Vec3(0, 1, 5 + 10 * i));
     auto& box = gate.AddComponent<BoxCollider>();
-    box.size = Vec3(3, 2, 1);
-    box.isTrigger = true;
+    box.SetSize(Vec3(3, 2, 1));
+    box.SetTrigger(true);
   }
   // 30 bodies: 20 crates, 4 balls, 5 hinged rings, the kinematic runner.
   for (int i = 0; i < 20; ++i) {
@@ -138,20 +138,20 @@ void BuildLevel(Scene& scene) {
   for (int i = 0; i < 4; ++i) {
     GameObject& ball = Make(scene, "Ball" + std::to_string(i), Vec3(-1.5f + i, 0.5f, 20 + 30 * i));
     ball.AddComponent<SphereCollider>();
-    ball.AddComponent<Rigidbody>().angularDrag = 0;
+    ball.AddComponent<Rigidbody>().SetAngularDrag(0);
   }
   GameObject& runner = Make(scene, "Runner", Vec3(0, 1, 0));
   auto& runnerBody = runner.AddComponent<Rigidbody>();
-  runnerBody.isKinematic = true;
-  runner.AddComponent<CapsuleCollider>().height = 1.8f;
+  runnerBody.SetKinematic(true);
+  runner.AddComponent<CapsuleCollider>().SetHeight(1.8f);
   auto& driver = runner.AddComponent<Driver>();
   for (int i = 0; i < 5; ++i) {
     GameObject& ring = Make(scene, "Ring" + std::to_string(i), Vec3(0, 3, 60 + 4 * i));
     auto& box = ring.AddComponent<BoxCollider>();
-    box.size = Vec3(0.8f, 0.8f, 0.1f);
-    box.isTrigger = true;
+    box.SetSize(Vec3(0.8f, 0.8f, 0.1f));
+    box.SetTrigger(true);
     auto& body = ring.AddComponent<Rigidbody>();
-    body.maxAngularVelocity = 3;
+    body.SetMaxAngularVelocity(3);
     auto& hinge = ring.AddComponent<HingeJoint>();
     hinge.anchor = Vec3(0, 2, 0);
     driver.rings.push_back(&body);
@@ -221,26 +221,26 @@ void BuildScaled(Scene& scene, int statics, int bodies) {
   const int cols = std::max(4, statics / 50);
   for (int i = 0; i < statics; ++i) {
     GameObject& box = Make(scene, "Static", Vec3((i % cols) * 3.0f - (cols - 1) * 1.5f, -0.25f, (i / cols) * 1.5f));
-    box.AddComponent<BoxCollider>().size = Vec3(3, 0.5f, 1.5f);
+    box.AddComponent<BoxCollider>().SetSize(Vec3(3, 0.5f, 1.5f));
   }
   for (int i = 0; i < bodies; ++i) {
     const int j = i % 30;
     GameObject& crate = Make(scene, "Crate", Vec3((j % 5) - 2.0f, 1.0f + (j % 3) + 3.0f * (i / 30), j * 2.0f));
-    crate.AddComponent<BoxCollider>().size = Vec3(0.5f);
+    crate.AddComponent<BoxCollider>().SetSize(Vec3(0.5f));
     crate.AddComponent<Rigidbody>();
   }
   BuildRagdoll(scene, Vec3(0, 3.0f, 150));
   for (int i = 0; i < 20; ++i) {
     GameObject& gate = Make(scene, "Gate", Vec3(0, 1, 10.0f + i * 14.0f));
     auto& box = gate.AddComponent<BoxCollider>();
-    box.size = Vec3(6, 4, 1);
-    box.isTrigger = true;
+    box.SetSize(Vec3(6, 4, 1));
+    box.SetTrigger(true);
   }
   GameObject& runner = Make(scene, "Runner", Vec3(0, 1, 0));
-  runner.AddComponent<Rigidbody>().isKinematic = true;
+  runner.AddComponent<Rigidbody>().SetKinematic(true);
   auto& capsule = runner.AddComponent<CapsuleCollider>();
-  capsule.radius = 0.3f;
-  capsule.height = 1.6f;
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.6f);
   runner.AddComponent<Shuttle>();
   for (int i = 0; i < 100; ++i) Make(scene, "Spinner", Vec3(0)).AddComponent<Turner>();
 }

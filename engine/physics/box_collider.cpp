@@ -9,6 +9,12 @@
 
 namespace dash {
 
+void BoxCollider::SetSize(const Vec3& value) {
+  if (size == value) return;
+  size = value;
+  MarkChanged();
+}
+
 int BoxCollider::ShapeParams(float* out) const {
   out[0] = size.x;
   out[1] = size.y;

@@ -27,6 +27,24 @@ Dimensions Measure(float radius, float height, CapsuleDirection direction, const
 
 }  // namespace
 
+void CapsuleCollider::SetRadius(float value) {
+  if (radius == value) return;
+  radius = value;
+  MarkChanged();
+}
+
+void CapsuleCollider::SetHeight(float value) {
+  if (height == value) return;
+  height = value;
+  MarkChanged();
+}
+
+void CapsuleCollider::SetDirection(CapsuleDirection value) {
+  if (direction == value) return;
+  direction = value;
+  MarkChanged();
+}
+
 int CapsuleCollider::ShapeParams(float* out) const {
   out[0] = radius;
   out[1] = height;

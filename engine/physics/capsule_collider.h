@@ -11,14 +11,24 @@ enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
 
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;  // metres, before scale
-  float height = 2;     // metres, before scale
-  CapsuleDirection direction = CapsuleDirection::Y;
+  // Metres, before scale.
+  float Radius() const { return radius; }
+  void SetRadius(float value);
+  float Height() const { return height; }
+  void SetHeight(float value);
+  CapsuleDirection Direction() const { return direction; }
+  void SetDirection(CapsuleDirection value);
 
  protected:
   int ShapeParams(float* out) const override;
   std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) override;
   float Volume(const Vec3& scale) const override;
+
+ private:
+  REGISTRY_FRIEND(CapsuleCollider);
+  float radius = 0.5f;
+  float height = 2;
+  CapsuleDirection direction = CapsuleDirection::Y;
 };
 
 }  // namespace dash

@@ -30,6 +30,22 @@ void Collider::OnDisable() {
   if (world) world->Remove(*this);
 }
 
+void Collider::MarkChanged() {
+  if (world) world->MarkChanged(*this);
+}
+
+void Collider::SetTrigger(bool value) {
+  if (isTrigger == value) return;
+  isTrigger = value;
+  MarkChanged();
+}
+
+void Collider::SetCenter(const Vec3& value) {
+  if (center == value) return;
+  center = value;
+  MarkChanged();
+}
+
 // Abstract: registered so that level data can refer to "any collider" and its fields are shared.
 REGISTER_COMPONENT(Collider) {
   type.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);

@@ -2,9 +2,11 @@
 // above it (a part of that body's compound shape); without one it is static. A trigger collider
 // reports overlaps instead of pushing back. The object's lossy scale applies to the shape.
 //
-// The fields may be changed at run time: the world notices at the next physics step and rebuilds
-// the shape. A collider is in the world while it is active and enabled, and leaves it (ending its
-// trigger and contact pairs with exit calls) when disabled, deactivated or destroyed.
+// The level data fills the fields; at run time they change through the setters, which mark the
+// collider for the world: it rebuilds the shape (or moves the collider to another body, or out of
+// one) at the next physics step, and looks at no unmarked collider's fields. A collider is in the
+// world while it is active and enabled, and leaves it (ending its trigger and contact pairs with
+// exit calls) when disabled, deactivated or destroyed.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/data/registry.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -25,10 +28,13 @@ class Collider : public Component {
  public:
   static constexpr int kMaxShapeParams = 8;
 
-  bool isTrigger = false;
-  Vec3 center{0};  // in the object's local space
-
   ~Collider() override;
+
+  bool IsTrigger() const { return isTrigger; }
+  void SetTrigger(bool value);
+  // In the object's local space.
+  const Vec3& Center() const { return center; }
+  void SetCenter(const Vec3& value);
 
   // The body this collider is part of, or null when it is static (or not in the world).
   Rigidbody* AttachedRigidbody() const { return body; }
@@ -40,6 +46,8 @@ class Collider : public Component {
   Collider();
   void OnEnable() override;
   void OnDisable() override;
+  // The derived types' setters call this: the world looks at the collider again at its next step.
+  void MarkChanged();
 
   // The numbers the shape is built from (without scale); a change rebuilds the shape.
   virtual int ShapeParams(float* out) const = 0;
@@ -53,7 +61,10 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  REGISTRY_FRIEND(Collider);
 
+  bool isTrigger = false;
+  Vec3 center{0};
   uint64_t serial;
   PhysicsWorld* world = nullptr;
   std::shared_ptr<btCollisionShape> shape;  // shared between colliders when SharesShape()
@@ -61,8 +72,9 @@ class Collider : public Component {
   std::unique_ptr<btCollisionObject> object;
   Rigidbody* body = nullptr;
   int childIndex = -1;  // in the body's compound, for solid colliders of a body
-  int pendingIndex = -1;
-  int listIndex = -1;     // in the world's list of colliders  // in the world's list of static colliders waiting for a proxy
+  int pendingIndex = -1;  // in the world's list of static colliders waiting for a proxy
+  int listIndex = -1;     // in the world's list of colliders
+  int changedIndex = -1;  // in the world's list of colliders marked since the last step
   // Which contact and trigger calls its object and its body's object take (a bit per hook from
   // kTriggerEnter on), worked out for these component states, hook marks and body.
   uint8_t takesHooks = 0;
@@ -71,9 +83,9 @@ class Collider : public Component {
   // Last pose given to Bullet: world pose for an own object, pose in the body frame for a child.
   Vec3 syncedPosition{0};
   Quat syncedRotation{1, 0, 0, 0};
-  // What the shape was built from, last: beside the derived type's shape fields, which the
-  // world compares with these every step.
+  // What the shape was built from, last: compared with the fields when the collider is marked.
   bool builtTrigger = false;
+  Vec3 builtCenter{0};
   int builtParamCount = -1;
   Vec3 builtScale{1};
   float builtParams[kMaxShapeParams] = {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -58,6 +59,30 @@ float NameCode(const std::string& text) {
 
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
+
+void MeshCollider::SetConvex(bool value) {
+  if (convex == value) return;
+  convex = value;
+  MarkChanged();
+}
+
+void MeshCollider::SetMesh(std::string value) {
+  if (mesh == value) return;
+  mesh = std::move(value);
+  MarkChanged();
+}
+
+void MeshCollider::SetVertices(std::vector<Vec3> value) {
+  vertices = std::move(value);
+  ++meshVersion;
+  MarkChanged();
+}
+
+void MeshCollider::SetTriangles(std::vector<int> value) {
+  triangles = std::move(value);
+  ++meshVersion;
+  MarkChanged();
+}
 
 int MeshCollider::ShapeParams(float* out) const {
   out[0] = convex ? 1.0f : 0.0f;

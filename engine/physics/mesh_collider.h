@@ -14,15 +14,20 @@ namespace dash {
 
 class MeshCollider : public Collider {
  public:
-  bool convex = false;
-  std::string mesh;             // built-in primitive name, or empty
-  std::vector<Vec3> vertices;   // local space, before scale
-  std::vector<int> triangles;   // three indices per triangle
-
   MeshCollider();
   ~MeshCollider() override;
-  // Call after changing `vertices` or `triangles` in place (a change of size is noticed anyway).
-  void MarkMeshChanged() { ++meshVersion; }
+
+  bool IsConvex() const { return convex; }
+  void SetConvex(bool value);
+  // A built-in primitive's name, or empty.
+  const std::string& Mesh() const { return mesh; }
+  void SetMesh(std::string value);
+  // Local space, before scale.
+  const std::vector<Vec3>& Vertices() const { return vertices; }
+  void SetVertices(std::vector<Vec3> value);
+  // Three indices per triangle.
+  const std::vector<int>& Triangles() const { return triangles; }
+  void SetTriangles(std::vector<int> value);
 
  protected:
   int ShapeParams(float* out) const override;
@@ -32,11 +37,16 @@ class MeshCollider : public Collider {
   bool SharesShape() const override;
 
  private:
+  REGISTRY_FRIEND(MeshCollider);
   // The merged, unscaled mesh; false with a logged error when the data is unusable.
   bool Gather(std::vector<Vec3>& points, std::vector<int>& indices) const;
 
-  int meshVersion = 0;
-  Vec3 boundsSize{0};  // unscaled, of the last built mesh
+  bool convex = false;
+  std::string mesh;
+  std::vector<Vec3> vertices;
+  std::vector<int> triangles;
+  int meshVersion = 0;  // counts new vertex and triangle lists, which the shape is built from
+  Vec3 boundsSize{0};   // unscaled, of the last built mesh
 };
 
 }  // namespace dash

@@ -49,7 +49,7 @@ class ClosestHit : public btCollisionWorld::ClosestRayResultCallback {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object->getUserIndex() == physics::kOwnerCollider) {
       const auto* collider = static_cast<const Collider*>(object->getUserPointer());
-      if (collider->isTrigger && !triggers) return false;
+      if (collider->IsTrigger() && !triggers) return false;
       return mask.Contains(collider->GetGameObject().Layer());
     }
     // A body: its solid colliders are checked one by one as they are hit.

@@ -149,7 +149,7 @@ class CappedWorld : public btDiscreteDynamicsWorld {
       btRigidBody* r = m_nonStaticRigidBodies[i];
       // Bullet integrates awake bodies only, and zeroes a sleeping body's velocities after the step.
       if (!r->isActive() || r->getUserIndex() != physics::kOwnerBody || r->isStaticOrKinematicObject()) continue;
-      const float limit = std::max(0.0f, static_cast<const Rigidbody*>(r->getUserPointer())->maxAngularVelocity);
+      const float limit = std::max(0.0f, static_cast<const Rigidbody*>(r->getUserPointer())->MaxAngularVelocity());
       const btVector3 w = r->getAngularVelocity();
       const float length2 = w.length2();
       if (length2 > limit * limit) r->setAngularVelocity(w * (limit / std::sqrt(length2)));
@@ -294,8 +294,10 @@ PhysicsWorld::~PhysicsWorld() {
       Detach(*c);
     }
     c->world = nullptr;
+    c->changedIndex = -1;
   }
   colliders.clear();
+  changedColliders.clear();
   retired.clear();
   pendingStatics.clear();
   for (Rigidbody* b : bodies) {
@@ -364,6 +366,7 @@ bool PhysicsWorld::BuildShape(Collider& c) {
   c.builtParamCount = count;
   c.builtScale = scale;
   c.builtTrigger = c.isTrigger;
+  c.builtCenter = c.center;
   return c.shape != nullptr;
 }
 
@@ -805,6 +808,10 @@ void PhysicsWorld::Remove(Collider& c) {
   Detach(c);
   if (owner) RebuildBody(*owner);
   c.world = nullptr;
+  if (c.changedIndex >= 0) {
+    changedColliders[static_cast<size_t>(c.changedIndex)] = nullptr;
+    c.changedIndex = -1;
+  }
   // Left as a gap, closed at the next step: a scene of thousands leaves without a search each.
   colliders[static_cast<size_t>(c.listIndex)] = nullptr;
   c.listIndex = -1;
@@ -953,41 +960,61 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   Dispatch();
 }
 
+void PhysicsWorld::MarkChanged(Collider& c) {
+  if (c.world != this || c.changedIndex >= 0) return;
+  c.changedIndex = static_cast<int>(changedColliders.size());
+  changedColliders.push_back(&c);
+}
+
 void PhysicsWorld::SyncSettingsAndShapes() {
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    if (!(bodies[i]->Wanted() == bodies[i]->applied)) ApplySettings(*bodies[i]);
+  // The colliders whose fields were set, then those whose transforms changed: the fields of the
+  // others are as they were built.
+  for (size_t i = 0; i < changedColliders.size(); ++i) {
+    Collider* c = changedColliders[i];
+    if (!c) continue;
+    c->changedIndex = -1;
+    SyncCollider(*c, true);
   }
+  changedColliders.clear();
   for (size_t i = 0; i < colliders.size(); ++i) {
-    if (!colliders[i]) continue;
-    Collider& c = *colliders[i];
-    float params[Collider::kMaxShapeParams];
-    const int count = c.ShapeParams(params);
-    bool rebuild = count != c.builtParamCount || !std::equal(params, params + count, c.builtParams);
-    bool rehome = c.isTrigger != c.builtTrigger;
-    Rigidbody* owner = c.body;
-    const Transform& t = c.GetTransform();
-    const bool moved = t.HasChanged();
-    if (moved) {
-      // A change of parent (or of scale) shows as a changed transform.
-      if (glm::abs(t.LossyScale()) != c.builtScale) rebuild = true;
-      owner = FindOwner(c, nullptr);
-      if (owner != c.body) rehome = true;
-    }
-    if (rebuild || rehome) {
-      Rigidbody* previous = c.body;
-      Detach(c);
-      if (rebuild || !c.shape) BuildShape(c);
-      c.builtTrigger = c.isTrigger;
-      Attach(c, owner);
-      if (previous && previous != owner) RebuildBody(*previous);
-      if (owner) RebuildBody(*owner);
-    }
-    // A static collider's pose in the same pass: one visit per collider and step.
-    if (moved && !c.body && c.object) SyncStaticPose(c);
+    Collider* c = colliders[i];
+    if (c && c->GetTransform().HasChanged()) SyncCollider(*c, false);
   }
   for (Joint* j : joints) {
     if (!j->constraint) MakeJoint(*j);
   }
+}
+
+void PhysicsWorld::SyncCollider(Collider& c, bool marked) {
+  bool rebuild = false, rehome = false;
+  if (marked) {
+    float params[Collider::kMaxShapeParams];
+    const int count = c.ShapeParams(params);
+    rebuild = count != c.builtParamCount || !std::equal(params, params + count, c.builtParams);
+    // A new centre moves the collider in its body, or a static one in the world.
+    rehome = c.isTrigger != c.builtTrigger || c.center != c.builtCenter;
+  }
+  Rigidbody* owner = c.body;
+  const Transform& t = c.GetTransform();
+  const bool moved = t.HasChanged();
+  if (moved) {
+    // A change of parent (or of scale) shows as a changed transform.
+    if (glm::abs(t.LossyScale()) != c.builtScale) rebuild = true;
+    owner = FindOwner(c, nullptr);
+    if (owner != c.body) rehome = true;
+  }
+  if (rebuild || rehome) {
+    Rigidbody* previous = c.body;
+    Detach(c);
+    if (rebuild || !c.shape) BuildShape(c);
+    c.builtTrigger = c.isTrigger;
+    c.builtCenter = c.center;
+    Attach(c, owner);
+    if (previous && previous != owner) RebuildBody(*previous);
+    if (owner) RebuildBody(*owner);
+  }
+  // A static collider's pose in the same pass: one visit per collider and step.
+  if (moved && !c.body && c.object) SyncStaticPose(c);
 }
 
 void PhysicsWorld::PlaceBodyTriggers(Rigidbody& b) {

@@ -1,7 +1,8 @@
 // The physics world: a Bullet dynamics world (single precision, gravity (0, -9.81, 0)) stepped
 // once per fixed step, after the components' FixedUpdate calls. One step:
-//   1. apply changed settings and shapes, re-home colliders whose parent changed, sync static
-//      colliders moved through their transforms, make joints;
+//   1. rebuild the shapes of colliders whose fields were set, re-home colliders whose parent
+//      changed, sync static colliders moved through their transforms, make joints (a body's
+//      settings are applied when they are set);
 //   2. sync bodies (and their colliders) moved through their transforms (teleports), and apply
 //      their queued forces in the same visit; then the joints' springs and limits;
 //   4. stepSimulation(dt, 0, dt): exactly one Bullet substep, with the bodies' angular velocity
@@ -93,6 +94,8 @@ class PhysicsWorld : public EngineModule {
   void Remove(Joint& joint);
   // Applies a rigid body's changed fields now (its setters call this).
   void ApplySettings(Rigidbody& body);
+  // A collider's fields were set: it is looked at again at the next step (its setters call this).
+  void MarkChanged(Collider& collider);
   // Teleports a body to a pose of its object, keeping its velocities.
   void Teleport(Rigidbody& body, const Vec3& position, const Quat& rotation);
 
@@ -152,6 +155,9 @@ class PhysicsWorld : public EngineModule {
 
   // Step helpers.
   void SyncSettingsAndShapes();
+  // Rebuilds the shape, or moves the collider to the body it now belongs to, when its fields
+  // (marked) or its transform changed; and syncs a static one's pose.
+  void SyncCollider(Collider& collider, bool marked);
   void SyncPoses();  // and ApplyPending, body by body
   void SyncStaticPose(Collider& collider);
   void PrepareJoints();
@@ -211,6 +217,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<Rigidbody*> bodies;    // registration order
   std::vector<Collider*> colliders;  // registration order; null where one left since the last step
   int colliderGaps = 0;
+  std::vector<Collider*> changedColliders;  // marked since the last step; null where one left
   std::vector<Joint*> joints;        // registration order
   std::vector<Pair> touching;        // sorted; the pairs touching after the last scan
   std::vector<Pair> scanned;         // scratch of the current scan; the last step's pairs while dispatching

@@ -43,24 +43,49 @@ void Rigidbody::OnDisable() {
   if (world) world->Remove(*this);
 }
 
-void Rigidbody::SetKinematic(bool value) {
-  isKinematic = value;
-  if (world) world->ApplySettings(*this);
-}
-
-void Rigidbody::SetUseGravity(bool value) {
-  useGravity = value;
-  if (world) world->ApplySettings(*this);
-}
-
-void Rigidbody::SetConstraints(RigidbodyConstraints value) {
-  constraints = value;
+void Rigidbody::Apply() {
   if (world) world->ApplySettings(*this);
 }
 
 void Rigidbody::SetMass(float value) {
   mass = value;
-  if (world) world->ApplySettings(*this);
+  Apply();
+}
+
+void Rigidbody::SetDrag(float value) {
+  drag = value;
+  Apply();
+}
+
+void Rigidbody::SetAngularDrag(float value) {
+  angularDrag = value;
+  Apply();
+}
+
+void Rigidbody::SetUseGravity(bool value) {
+  useGravity = value;
+  Apply();
+}
+
+void Rigidbody::SetKinematic(bool value) {
+  isKinematic = value;
+  Apply();
+}
+
+void Rigidbody::SetConstraints(RigidbodyConstraints value) {
+  constraints = value;
+  Apply();
+}
+
+void Rigidbody::SetSleepVelocities(float linear, float angular) {
+  sleepVelocity = linear;
+  sleepAngularVelocity = angular;
+  Apply();
+}
+
+void Rigidbody::SetRagdollBone(bool value) {
+  isRagdollBone = value;
+  Apply();
 }
 
 Vec3 Rigidbody::Velocity() const { return body ? ToGlm(body->getLinearVelocity()) : velocity; }

@@ -3,9 +3,9 @@
 // body of their own, as one compound shape. It joins the physics world when it becomes active and
 // enabled, and leaves it when disabled, deactivated or destroyed.
 //
-// The fields are the level data's and may be written at any time: a change is applied at the
-// next physics step, or at once through the setters. Forces and torques are queued and act in
-// the next physics step; velocities and positions set here apply at once.
+// The level data fills the fields; at run time they change through the setters, which apply at
+// once. Forces and torques are queued and act in the next physics step; velocities and positions
+// set here apply at once.
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/data/registry.h"
 #include "engine/physics/rigidbody_constraints.h"
 
 class btRigidBody;
@@ -33,35 +34,40 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
  public:
-  float mass = 1;                 // kilograms
-  float drag = 0;                 // linear damping, per second (0: none)
-  float angularDrag = 0.05f;      // angular damping, per second
-  bool useGravity = true;
-  bool isKinematic = false;
-  RigidbodyConstraints constraints = RigidbodyConstraints::None;
-  float maxAngularVelocity = 7;   // radians per second
+  Rigidbody();
+  ~Rigidbody() override;
+
+  float Mass() const { return mass; }  // kilograms
+  void SetMass(float value);
+  // Linear damping, per second (0: none).
+  float Drag() const { return drag; }
+  void SetDrag(float value);
+  // Angular damping, per second.
+  float AngularDrag() const { return angularDrag; }
+  void SetAngularDrag(float value);
+  bool UseGravity() const { return useGravity; }
+  void SetUseGravity(bool value);
+  bool IsKinematic() const { return isKinematic; }
+  void SetKinematic(bool value);
+  RigidbodyConstraints Constraints() const { return constraints; }
+  void SetConstraints(RigidbodyConstraints value);
+  // Radians per second.
+  float MaxAngularVelocity() const { return maxAngularVelocity; }
+  void SetMaxAngularVelocity(float value) { maxAngularVelocity = value; }
   // The body falls asleep after two seconds below both speeds (metres and radians per second).
   // Low by default, so that a body at rest has settled before it stops; a pile of props may sleep
   // sooner (0.8 and 1 are the physics library's own).
-  float sleepVelocity = 0.1f;
-  float sleepAngularVelocity = 0.1f;
+  float SleepVelocity() const { return sleepVelocity; }
+  float SleepAngularVelocity() const { return sleepAngularVelocity; }
+  void SetSleepVelocities(float linear, float angular);
   // A bone of a character's ragdoll. While kinematic (carried by the animation, inside the
   // character's own colliders) it meets nothing: no contacts, no trigger volumes, no ray casts.
   // Once let go it collides with static solids only: not with the other bones (a lying ragdoll's
   // limbs pressed on one another jitter), not with other bodies such as the character's own, and
   // it never enters a trigger.
   // Trigger colliders riding on the bone (a hand) keep reporting as any body's triggers do.
-  bool isRagdollBone = false;
-
-  Rigidbody();
-  ~Rigidbody() override;
-
-  // Setters that apply at once (the fields may also be written directly).
-  void SetKinematic(bool value);
-  void SetUseGravity(bool value);
-  void SetConstraints(RigidbodyConstraints value);
-  void SetMass(float value);
-  bool IsKinematic() const { return isKinematic; }
+  bool IsRagdollBone() const { return isRagdollBone; }
+  void SetRagdollBone(bool value);
 
   Vec3 Velocity() const;
   void SetVelocity(const Vec3& value);
@@ -95,6 +101,21 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  REGISTRY_FRIEND(Rigidbody);
+  // Applies the fields now (when in a world).
+  void Apply();
+
+  float mass = 1;
+  float drag = 0;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  float maxAngularVelocity = 7;
+  float sleepVelocity = 0.1f;
+  float sleepAngularVelocity = 0.1f;
+  bool isRagdollBone = false;
+
   struct Applied {
     float mass = -1, drag = -1, angularDrag = -1;
     bool useGravity = true, isKinematic = false;
@@ -107,7 +128,7 @@ class Rigidbody : public Component {
     return {mass, drag, angularDrag, useGravity, isKinematic, constraints, isRagdollBone, sleepVelocity, sleepAngularVelocity};
   }
 
-  // Beside the fields it is compared with every step.
+  // What Bullet's body was last given.
   Applied applied;
   PhysicsWorld* world = nullptr;
   std::unique_ptr<btRigidBody> body;

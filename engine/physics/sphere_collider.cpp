@@ -8,6 +8,12 @@
 
 namespace dash {
 
+void SphereCollider::SetRadius(float value) {
+  if (radius == value) return;
+  radius = value;
+  MarkChanged();
+}
+
 int SphereCollider::ShapeParams(float* out) const {
   out[0] = radius;
   return 1;

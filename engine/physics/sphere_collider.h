@@ -7,12 +7,18 @@ namespace dash {
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;  // metres, before scale
+  // Metres, before scale.
+  float Radius() const { return radius; }
+  void SetRadius(float value);
 
  protected:
   int ShapeParams(float* out) const override;
   std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) override;
   float Volume(const Vec3& scale) const override;
+
+ private:
+  REGISTRY_FRIEND(SphereCollider);
+  float radius = 0.5f;
 };
 
 }  // namespace dash

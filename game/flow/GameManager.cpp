@@ -141,7 +141,7 @@ void GameManager::OnMiniGameStarted(int miniGameIndex) {
   MiniGameBase* info = currentMiniGameInfo.Get();
   if (Globals::CurrentMiniGame == Kind::swingChase) {
     if (Rigidbody* body = PlayerBody()) {
-      constraintsBeforeChase = body->constraints;
+      constraintsBeforeChase = body->Constraints();
       body->SetConstraints(RigidbodyConstraints::FreezePositionY);
     }
     if (info) info->Initialize(false);

@@ -31,10 +31,10 @@ void LandingElement::OnTriggerEnter(Collider& other) {
   }
   runner.GetTransform().SetEulerAngles({0, 0, 0});
   if (CapsuleCollider* capsule = runner.GetComponent<CapsuleCollider>()) {
-    // The world rebuilds the shape at the next step when these change.
-    capsule->height = 1;
-    capsule->radius = 0.3f;
-    capsule->center = {0, 0.5f, 0};
+    // The world rebuilds the shape at the next step.
+    capsule->SetHeight(1);
+    capsule->SetRadius(0.3f);
+    capsule->SetCenter({0, 0.5f, 0});
   }
   Ref<GameObject> entered = &runner;
   engine.GetScheduler().DelayedCall(

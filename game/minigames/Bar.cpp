@@ -88,7 +88,7 @@ void Bar::DisableCollider() {
   for (const Ref<MeshCollider>& support : supportBarCollider) {
     if (MeshCollider* collider = support.Get()) {
       collider->SetEnabled(false);
-      collider->convex = false;
+      collider->SetConvex(false);
     }
   }
 }

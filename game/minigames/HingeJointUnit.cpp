@@ -33,7 +33,7 @@ void HingeJointUnit::PutAtRest() {
 
 void HingeJointUnit::SetDefaults() {
   if (Rigidbody* body = GetComponent<Rigidbody>()) {
-    body->maxAngularVelocity = Globals::SwingRingMaxAngularVelocity;
+    body->SetMaxAngularVelocity(Globals::SwingRingMaxAngularVelocity);
   } else {
     Log::Error("HingeJointUnit on " + GetGameObject().Name() + ": the ring has no rigid body");
   }

@@ -218,9 +218,9 @@ void WinView::SetValue2() {
   GameObject* player = Player();
   if (player) {
     if (CapsuleCollider* capsule = player->GetComponent<CapsuleCollider>()) {
-      capsule->height = 0.3f;
-      capsule->radius = 0.15f;
-      capsule->center = Vec3(0, 0.6f, 0);
+      capsule->SetHeight(0.3f);
+      capsule->SetRadius(0.15f);
+      capsule->SetCenter(Vec3(0, 0.6f, 0));
     }
   }
   if (Rigidbody* body = PlayerBody()) body->SetKinematic(true);

@@ -19,7 +19,7 @@ class BarTest : public RunnerWorld {
       GameObject& ladder = scene.CreateObject("Ladder");
       GameObject& object = scene.CreateObject("Bar", &ladder.GetTransform());
       object.GetTransform().SetPosition(kBarAt);
-      object.AddComponent<BoxCollider>().size = {2, 0.1f, 0.1f};
+      object.AddComponent<BoxCollider>().SetSize({2, 0.1f, 0.1f});
       bar = &object.AddComponent<Bar>();
       bar->supportNum = 1;
       for (int i = 0; i < 2; ++i) {
@@ -27,8 +27,8 @@ class BarTest : public RunnerWorld {
         support.SetTag("ladderSupport");
         support.GetTransform().SetPosition({0, 1 + static_cast<float>(i), 3});
         MeshCollider& mesh = support.AddComponent<MeshCollider>();
-        mesh.mesh = "cube";
-        mesh.convex = true;
+        mesh.SetMesh("cube");
+        mesh.SetConvex(true);
         bar->supportBarCollider.emplace_back(&mesh);
       }
     });
@@ -129,7 +129,7 @@ TEST_F(BarTest, PuttingTheBarBack) {
   bar->DisableCollider();
   for (const Ref<MeshCollider>& support : bar->supportBarCollider) {
     EXPECT_FALSE(support->Enabled());
-    EXPECT_FALSE(support->convex);
+    EXPECT_FALSE(support->IsConvex());
   }
   bar->supportNum = 2;
   bar->EnableCollider();

@@ -21,8 +21,8 @@ class CourseElementsTest : public RunnerWorld {
     GameObject& volume = scene.CreateObject(name);
     volume.GetTransform().SetPosition({0, 1, z});
     BoxCollider& box = volume.AddComponent<BoxCollider>();
-    box.size = {6, 2, 0.5f};
-    box.isTrigger = true;
+    box.SetSize({6, 2, 0.5f});
+    box.SetTrigger(true);
     return volume;
   }
 };
@@ -33,7 +33,7 @@ TEST_F(CourseElementsTest, DriftVolumesInARowStartStopAndStartAgain) {
     // Something else that crosses the first volume is ignored.
     GameObject& crate = scene.CreateObject("Crate");
     crate.GetTransform().SetPosition({0, 1, 5});
-    crate.AddComponent<Rigidbody>().useGravity = false;
+    crate.AddComponent<Rigidbody>().SetUseGravity(false);
     crate.AddComponent<BoxCollider>();
   });
   CharacterMovement& runner = Movement();
@@ -105,7 +105,7 @@ TEST_F(CourseElementsTest, TouchingTheResetElementEndsTheSlideBackWhereTheRunner
   Build([](Scene& scene) {
     GameObject& floor = scene.CreateObject("RampFloor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<BoxCollider>().size = {4, 1, 4};
+    floor.AddComponent<BoxCollider>().SetSize({4, 1, 4});
     floor.AddComponent<ResetIdlePose>();
   });
   CharacterMovement& runner = Movement();

@@ -54,7 +54,7 @@ TEST_F(CourseSections, TheLadderHangsTheRunnerFromItsBarAndOpensTheViewOfItsSupp
   for (int i = 0; i <= 5; ++i) movement.winPanelList.emplace_back(&Child(ladder, "RungViews/Rung" + std::to_string(i)));
   Bar& bar = *Child(ladder, "Bar").GetComponent<Bar>();
   bar.player = &runner;
-  runner.GetComponent<Rigidbody>()->useGravity = false;  // no floor here
+  runner.GetComponent<Rigidbody>()->SetUseGravity(false);  // no floor here
   Step();
 
   // The supports in ladder order, each numbered and listed by the bar.
@@ -80,7 +80,7 @@ TEST_F(CourseSections, TheLadderHangsTheRunnerFromItsBarAndOpensTheViewOfItsSupp
   Teleport(runner, hang + Vec3(0, -0.3f, 0));
   EXPECT_TRUE(Child(ladder, "HangPoint").GetComponent<enableHanging>()->entered);
   EXPECT_NEAR(glm::length(runner.GetTransform().Position() - hang), 0, 1e-3f) << "snapped to the hanging place";
-  EXPECT_TRUE(runner.GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_TRUE(runner.GetComponent<Rigidbody>()->IsKinematic());
   EXPECT_LT(hang.y + 1.8f, bar.GetTransform().Position().y) << "the bar hangs above the runner's head";
   EXPECT_GT(hang.y + 2.6f, bar.GetTransform().Position().y) << "within reach of its raised hands";
 
@@ -99,7 +99,7 @@ TEST_F(CourseSections, AFlightOffTheSwingThatReachesTheFloorRunsOn) {
   Child(swing, "LandingStrip");
   GameObject& floor = engine.CreateObject("FloorBeyond");  // as the levels lay it: from 9.5 m on
   floor.GetTransform().SetPosition({0, -0.5f, 15});
-  floor.AddComponent<BoxCollider>().size = {6, 1, 11};
+  floor.AddComponent<BoxCollider>().SetSize({6, 1, 11});
   Step();
   CharacterMovement& movement = *runner.GetComponent<CharacterMovement>();
   Rigidbody& body = *runner.GetComponent<Rigidbody>();
@@ -122,7 +122,7 @@ TEST_F(CourseSections, AThrowBackOntoTheRunUpFloorEndsInThePit) {
   GameObject& swing = Place("prefabs/swing.json");
   GameObject& floor = engine.CreateObject("RunUpFloor");  // as the levels lay it: up to 3.3 m before the ring
   floor.GetTransform().SetPosition({0, -0.5f, -13.3f});
-  floor.AddComponent<BoxCollider>().size = {6, 1, 20};
+  floor.AddComponent<BoxCollider>().SetSize({6, 1, 20});
   CharacterMovement& movement = *runner.GetComponent<CharacterMovement>();
   Child(swing, "RunUpEnd").GetComponent<TriggerAction>()->methodToExecute.Add(
       movement, *Registry::Find("CharacterMovement")->FindOperation("Run"));
@@ -150,7 +150,7 @@ TEST_F(CourseSections, TheRunOffTheRockWallEndsTheClimbAtEitherSpeed) {
   GameObject& wall = Place("prefabs/rock_wall.json");
   GameObject& floor = engine.CreateObject("Floor");
   floor.GetTransform().SetPosition({0, -0.5f, 10});
-  floor.AddComponent<BoxCollider>().size = {6, 1, 30};
+  floor.AddComponent<BoxCollider>().SetSize({6, 1, 30});
   Step();
   CharacterMovement& movement = *runner.GetComponent<CharacterMovement>();
   Rigidbody& body = *runner.GetComponent<Rigidbody>();

@@ -40,7 +40,7 @@ class EntryTriggers : public FlowWorld {
     runner->SetTag("Player");
     runner->GetTransform().SetPosition(kOutside);
     Rigidbody& body = runner->AddComponent<Rigidbody>();
-    body.isKinematic = true;
+    body.SetKinematic(true);
     runner->AddComponent<BoxCollider>();
     std::string error;
     runnerController = AnimatorController::FromText(kRunnerController, "runner.json", error);
@@ -51,7 +51,7 @@ class EntryTriggers : public FlowWorld {
     for (const char* name : {"lHand", "rHand"}) {
       GameObject& hand = scene.CreateObject(name, &runner->GetTransform());
       hand.SetTag("playerHand");
-      hand.AddComponent<SphereCollider>().isTrigger = true;
+      hand.AddComponent<SphereCollider>().SetTrigger(true);
       (name[0] == 'l' ? movement->lHand : movement->rHand) = &hand;
     }
 
@@ -69,7 +69,7 @@ class EntryTriggers : public FlowWorld {
     panel->SetActive(false);
 
     volumeObject = &scene.CreateObject("Entry");
-    volumeObject->AddComponent<BoxCollider>().isTrigger = true;
+    volumeObject->AddComponent<BoxCollider>().SetTrigger(true);
     volume = &volumeObject->AddComponent<EnableMiniGameScript>();
     volume->miniGameUI = panel;
     Step();
@@ -215,7 +215,7 @@ TEST_F(EntryTriggers, TriggerActionActsAtOnceOrAfterItsDelay) {
   constexpr Vec3 kAction{0, 0, 10};  // clear of the entry volume
   GameObject& actionObject = engine.ActiveScene().CreateObject("Action");
   actionObject.GetTransform().SetPosition(kAction);
-  actionObject.AddComponent<BoxCollider>().isTrigger = true;
+  actionObject.AddComponent<BoxCollider>().SetTrigger(true);
   TriggerAction& action = actionObject.AddComponent<TriggerAction>();
   CallProbe& probe = actionObject.AddComponent<CallProbe>();
   probe.AddTo(action.methodToExecute);

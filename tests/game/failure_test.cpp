@@ -290,7 +290,7 @@ TEST_F(FailureTest, FallingRunnerTouchesWater) {
   StartLevels(1, 0);
   GameObject& water = engine.CreateObject("Water");
   water.GetTransform().SetPosition({0, -3, 0});
-  water.AddComponent<BoxCollider>().size = {10, 1, 10};
+  water.AddComponent<BoxCollider>().SetSize({10, 1, 10});
   RespawnPlayer& volume = water.AddComponent<RespawnPlayer>();
   CallProbe& probe = engine.CreateObject("Probe").AddComponent<CallProbe>();
   probe.AddTo(volume.MethodsToInvoke);

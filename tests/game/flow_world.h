@@ -215,8 +215,8 @@ class FlowWorld : public GameWorld {
     GameObject& runner = scene.CreateObject("Runner");
     runner.SetTag("Player");
     Rigidbody& body = runner.AddComponent<Rigidbody>();
-    body.useGravity = false;  // the runner stands where the flow puts it; nothing here is a floor
-    body.mass = 60;
+    body.SetUseGravity(false);  // the runner stands where the flow puts it; nothing here is a floor
+    body.SetMass(60);
     runner.AddComponent<CapsuleCollider>();
     runner.AddComponent<BoxCollider>();
     Animator& animator = runner.AddComponent<Animator>();
@@ -227,9 +227,9 @@ class FlowWorld : public GameWorld {
       GameObject& bone = scene.CreateObject("Bone" + std::to_string(i), &runner.GetTransform());
       bone.GetTransform().SetLocalPosition({0, 0.5f + 0.3f * static_cast<float>(i), 0});
       Rigidbody& boneBody = bone.AddComponent<Rigidbody>();
-      boneBody.isKinematic = true;
-      boneBody.useGravity = false;
-      bone.AddComponent<SphereCollider>().isTrigger = true;
+      boneBody.SetKinematic(true);
+      boneBody.SetUseGravity(false);
+      bone.AddComponent<SphereCollider>().SetTrigger(true);
       bones.emplace_back(&boneBody);
     }
 

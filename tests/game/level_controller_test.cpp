@@ -147,7 +147,7 @@ TEST_P(MiniGameStartTest, PullsRunnerAndSetsUp) {
   Manager().OnMiniGameStarted(static_cast<int>(c.kind));
   EXPECT_EQ(Globals::CurrentMiniGame, c.kind);
   EXPECT_EQ(Manager().currentMiniGameInfo.Get(), &MiniGame(1));
-  EXPECT_EQ(Body().constraints, c.constraints);
+  EXPECT_EQ(Body().Constraints(), c.constraints);
   EXPECT_EQ(Body().IsKinematic(), c.kinematic);
   EXPECT_EQ(MiniGame(1).initializeCalls, c.initializedAtOnce);
   if (c.initializedAtOnce) {
@@ -221,7 +221,7 @@ TEST_F(LevelControllerTest, LoadMiniGameBehaviourPerKind) {
       EXPECT_TRUE(game.GetGameObject().ActiveSelf());
       EXPECT_TRUE(game.Controls()->ActiveSelf());
     }
-    EXPECT_EQ(Body().constraints,
+    EXPECT_EQ(Body().Constraints(),
               c.value == 11 ? RigidbodyConstraints::None : RigidbodyConstraints::FreezePositionY);
     Step();
     EXPECT_EQ(TriggerSet(game.AnimatorTriggerName), c.trigger);
@@ -247,7 +247,7 @@ TEST_P(MiniGameEndTest, EndsAndRunsOn) {
   Manager().StartGame();
   Step();
   Body().SetConstraints(RigidbodyConstraints::FreezeRotation);
-  const RigidbodyConstraints constraintsAtStart = Body().constraints;
+  const RigidbodyConstraints constraintsAtStart = Body().Constraints();
   Manager().OnMiniGameStarted(static_cast<int>(c.kind));
   Manager().LoadMiniGameBehaviour(static_cast<int>(c.kind));
   RunFor(2.1f);
@@ -270,9 +270,9 @@ TEST_P(MiniGameEndTest, EndsAndRunsOn) {
   EXPECT_EQ(game.GetGameObject().ActiveSelf(), !c.finished);
   EXPECT_EQ(Globals::CurrentMiniGame, c.noneAtOnce ? Kind::none : c.kind);
   if (c.kind == Kind::swingChase) {
-    EXPECT_EQ(Body().constraints, constraintsAtStart) << "the constraints from before the chase come back";
+    EXPECT_EQ(Body().Constraints(), constraintsAtStart) << "the constraints from before the chase come back";
     EXPECT_TRUE(Body().IsKinematic());
-    EXPECT_FALSE(Body().useGravity);
+    EXPECT_FALSE(Body().UseGravity());
     EXPECT_TRUE(Near(Runner().GetTransform().Position(), {0, 0, 0}));
     EXPECT_NEAR(Yaw(Runner().GetTransform()), 0, 1e-3);
     EXPECT_TRUE(RunnerAnimator().applyRootMotion);

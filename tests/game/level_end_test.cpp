@@ -54,7 +54,7 @@ TEST_P(FinishTest, PanelsAndCompletion) {
   GameObject& confetti = engine.CreateObject("Confetti");
   confetti.SetActive(false);
   GameObject& finish = engine.CreateObject("Finish");
-  finish.AddComponent<BoxCollider>().isTrigger = true;
+  finish.AddComponent<BoxCollider>().SetTrigger(true);
   WinFX& fx = finish.AddComponent<WinFX>();
   fx.winPanel = &win;
   fx.gameplayPanel = Manager().gameplayPanelUI;
@@ -126,7 +126,7 @@ TEST_F(LevelEndTest, LandingPutsRunnerBackIntoRunning) {
   Body().SetUseGravity(false);
   Runner().GetTransform().SetEulerAngles({20, 70, 5});
   CapsuleCollider& capsule = *Runner().GetComponent<CapsuleCollider>();
-  capsule.height = 0.4f;
+  capsule.SetHeight(0.4f);
   GameObject& crate = engine.CreateObject("Crate");
 
   landing.OnTriggerEnter(crate.AddComponent<SphereCollider>());
@@ -137,12 +137,12 @@ TEST_F(LevelEndTest, LandingPutsRunnerBackIntoRunning) {
   EXPECT_TRUE(perfect.ActiveSelf());
   EXPECT_TRUE(camera.followPlayer) << "back to the default view";
   EXPECT_FALSE(Body().IsKinematic());
-  EXPECT_TRUE(Body().useGravity);
+  EXPECT_TRUE(Body().UseGravity());
   EXPECT_NEAR(glm::length(Body().Velocity()), 0, 1e-5);
   EXPECT_NEAR(glm::length(Runner().GetTransform().EulerAngles()), 0, 1e-3);
-  EXPECT_FLOAT_EQ(capsule.height, 1);
-  EXPECT_FLOAT_EQ(capsule.radius, 0.3f);
-  EXPECT_NEAR(glm::length(capsule.center - Vec3(0, 0.5f, 0)), 0, 1e-6);
+  EXPECT_FLOAT_EQ(capsule.Height(), 1);
+  EXPECT_FLOAT_EQ(capsule.Radius(), 0.3f);
+  EXPECT_NEAR(glm::length(capsule.Center() - Vec3(0, 0.5f, 0)), 0, 1e-6);
 
   auto stopped = [&] {
     movement.canMove = false;
@@ -186,7 +186,7 @@ TEST_F(LevelEndTest, GameEndTempParksAtFixedHeight) {
     EXPECT_NEAR(p.z, 7, 1e-5);
     EXPECT_NEAR(glm::length(Runner().GetTransform().EulerAngles()), 0, 1e-3);
     EXPECT_TRUE(Body().IsKinematic());
-    EXPECT_FALSE(Body().useGravity);
+    EXPECT_FALSE(Body().UseGravity());
     EXPECT_TRUE(RunnerAnimator().GetBool("Run"));
     Step(10);
     EXPECT_NEAR(Runner().GetTransform().Position().y, -0.209f, 1e-4) << "held there";

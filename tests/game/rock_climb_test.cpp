@@ -149,16 +149,16 @@ TEST_F(RockClimbTest, ACrumblingHoldIsReachedThenFails) {
   EXPECT_EQ(wall.previousClimbTarget.Get(), &crumbling);
   EXPECT_TRUE(animator->GetBool("death"));
   EXPECT_FALSE(holdBody.IsKinematic());
-  EXPECT_TRUE(holdBody.useGravity);
+  EXPECT_TRUE(holdBody.UseGravity());
   EXPECT_FALSE(wall.AcceptInputs);
 
   GameObject& ground = engine.CreateObject("Ground");
   BoxCollider& collider = ground.AddComponent<BoxCollider>();
-  collider.isTrigger = true;
+  collider.SetTrigger(true);
   unit.OnTriggerEnter(collider);
   RunFor(1.4f);
   EXPECT_TRUE(holdBody.IsKinematic());
-  EXPECT_FALSE(holdBody.useGravity);
+  EXPECT_FALSE(holdBody.UseGravity());
   EXPECT_EQ(crumbling.GetTransform().LocalPosition(), home);
 }
 

@@ -61,7 +61,7 @@ class RunnerRagdollTest : public GameWorld {
   void WatchBones() {
     for (const char* bone : kBones) {
       Bone(bone).AddComponent<ContactRecorder>().onTriggerEnter = [this](Collider& other) {
-        if (other.isTrigger) ++volumesEntered;
+        if (other.IsTrigger()) ++volumesEntered;
       };
     }
   }
@@ -97,7 +97,7 @@ TEST_F(RunnerRagdollTest, TheBonesRideAlongWithoutHoldingTheRunnerUp) {
   OpenCourse(5, false);
   for (const char* bone : kBones) {
     EXPECT_TRUE(Body(bone).IsKinematic()) << bone;
-    EXPECT_TRUE(Body(bone).isRagdollBone) << bone;
+    EXPECT_TRUE(Body(bone).IsRagdollBone()) << bone;
     EXPECT_EQ(Bone(bone).GetComponent<CharacterJoint>() != nullptr, bone != std::string("Hips")) << bone;
   }
   RunFor(0.5f);

@@ -236,7 +236,7 @@ TEST_F(RunnerTest, DeathAndResetPlacement) {
     EXPECT_EQ(Anim().GetBool("death"), c.kind != Kind::rockClimb);
     ExpectNear(Runner().GetTransform().EulerAngles(), Vec3(0));
     const RigidbodyConstraints frozen = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;
-    EXPECT_EQ(Body().constraints, frozen);
+    EXPECT_EQ(Body().Constraints(), frozen);
     const bool ladder = c.kind == Kind::salmon;
     EXPECT_EQ(hanging.entered, !ladder);  // re-armed on the ladder only
     ExpectNear(bar.GetTransform().Position(), ladder ? Vec3(0, 4, 61) : Vec3(0, 6, 61));
@@ -252,7 +252,7 @@ TEST_F(RunnerTest, DeathAndResetPlacement) {
     ExpectNear(ResetPosition(), c.expected);
     ExpectNear(Runner().GetTransform().EulerAngles(), Vec3(0));
     EXPECT_FALSE(Body().IsKinematic());
-    EXPECT_EQ(Body().constraints, frozen);  // kept after the reset
+    EXPECT_EQ(Body().Constraints(), frozen);  // kept after the reset
     EXPECT_TRUE(Anim().GetBool("Run"));
     EXPECT_FALSE(Anim().GetBool("death"));
     EXPECT_FALSE(bar.playerDead);
@@ -356,7 +356,7 @@ TEST_F(RunnerTest, LadderViewOpensForTheBarsSupportAfterTheWait) {
   EXPECT_FALSE(runner.winPanelList[2]->ActiveSelf());
   RunFor(0.1f);
   EXPECT_TRUE(runner.winPanelList[2]->ActiveSelf());
-  EXPECT_EQ(Body().constraints, RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
+  EXPECT_EQ(Body().Constraints(), RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
                                     RigidbodyConstraints::FreezeRotation);
 
   runner.salmonLadderCompleted = true;

@@ -61,8 +61,8 @@ class RunnerWorld : public GameWorld {
       GameObject& runner = scene.CreateObject("Runner");
       runner.SetTag("Player");
       Rigidbody& body = runner.AddComponent<Rigidbody>();
-      body.useGravity = false;
-      body.mass = 60;
+      body.SetUseGravity(false);
+      body.SetMass(60);
       runner.AddComponent<CapsuleCollider>();
       BoxCollider& slideCollider = runner.AddComponent<BoxCollider>();
       slideCollider.SetEnabled(false);
@@ -74,7 +74,7 @@ class RunnerWorld : public GameWorld {
       for (const char* name : {"lHand", "rHand"}) {
         GameObject& hand = scene.CreateObject(name, &runner.GetTransform());
         hand.SetTag("playerHand");
-        hand.AddComponent<SphereCollider>().isTrigger = true;
+        hand.AddComponent<SphereCollider>().SetTrigger(true);
         (name[0] == 'l' ? movement.lHand : movement.rHand) = &hand;
       }
       auto object = [&](const char* name, Vec3 at, bool active = true) -> GameObject& {

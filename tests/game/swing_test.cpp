@@ -47,10 +47,10 @@ class SwingWorld : public GameWorld {
     GameObject& runner = engine.CreateObject("Runner");
     runner.SetTag("Player");
     runnerBody = &runner.AddComponent<Rigidbody>();
-    runnerBody->mass = kRunnerMass;
-    runnerBody->useGravity = false;
+    runnerBody->SetMass(kRunnerMass);
+    runnerBody->SetUseGravity(false);
     runnerBox = &runner.AddComponent<BoxCollider>();
-    runnerBox->isTrigger = true;
+    runnerBox->SetTrigger(true);
     std::string error;
     animator = &runner.AddComponent<Animator>();
     animator->SetController(AnimatorController::FromText(kHanger, "hanger.json", error));
@@ -59,9 +59,9 @@ class SwingWorld : public GameWorld {
     ring = &engine.CreateObject("Ring");
     ring->GetTransform().SetPosition({0, 3, 0});
     ringBody = &ring->AddComponent<Rigidbody>();
-    ringBody->useGravity = false;
-    ringBody->angularDrag = 0;
-    ring->AddComponent<BoxCollider>().isTrigger = true;
+    ringBody->SetUseGravity(false);
+    ringBody->SetAngularDrag(0);
+    ring->AddComponent<BoxCollider>().SetTrigger(true);
     unit = &ring->AddComponent<HingeJointUnit>();
 
     GameObject& slider = engine.CreateObject("SwingSlider");
@@ -329,7 +329,7 @@ TEST_F(ChaseTest, ReleasePutsTheSliderBackWithoutLosingTheThrow) {
 TEST_F(ChaseTest, ARingWithoutItsHangPointIsCaughtWhereTheRunnerIs) {
   GameObject& bare = engine.CreateObject("BareRing");
   bare.GetTransform().SetPosition({0, 3, 4});
-  bare.AddComponent<Rigidbody>().useGravity = false;
+  bare.AddComponent<Rigidbody>().SetUseGravity(false);
   HingeJointUnit& bareUnit = bare.AddComponent<HingeJointUnit>();
   Step();
   ASSERT_EQ(errors.size(), 2u);  // this ring and the fixture's, at set-up

@@ -295,11 +295,11 @@ TEST_F(BoxUnitTest, OpensOneWindowAtTheRunnersFirstEntry) {
   GameObject& box = scene.CreateObject("Box");
   box.GetTransform().SetPosition({0, 1, 20});
   BoxCollider& volume = box.AddComponent<BoxCollider>();
-  volume.isTrigger = true;
-  volume.size = Vec3(2);
+  volume.SetTrigger(true);
+  volume.SetSize(Vec3(2));
   box.AddComponent<BoxUnit>();
   GameObject& crate = scene.CreateObject("Crate");
-  crate.AddComponent<Rigidbody>().useGravity = false;
+  crate.AddComponent<Rigidbody>().SetUseGravity(false);
   crate.AddComponent<BoxCollider>();
   Step();
 

@@ -55,11 +55,11 @@ TEST_F(PhysicsTest, TriggerPairsFollowTheRules) {
       GameObject& object = Object(name, at);
       object.SetActive(false);
       auto& box = object.AddComponent<BoxCollider>();
-      box.isTrigger = trigger;
+      box.SetTrigger(trigger);
       if (hasBody) {
         auto& body = object.AddComponent<Rigidbody>();
-        body.isKinematic = kinematic;
-        body.useGravity = false;
+        body.SetKinematic(kinematic);
+        body.SetUseGravity(false);
       }
       object.AddComponent<ContactRecorder>();
       object.SetActive(true);
@@ -231,8 +231,8 @@ TEST_F(PhysicsTest, AContactAtRestKeepsItsPointsAndEndsAtOnceWhenEitherSideChang
     log.calls.clear();
     switch (c.change) {
       case Change::Nothing: break;
-      case Change::BoxBecomesTrigger: box.GetComponent<BoxCollider>()->isTrigger = true; break;
-      case Change::BoxBecomesKinematic: box.isKinematic = true; break;
+      case Change::BoxBecomesTrigger: box.GetComponent<BoxCollider>()->SetTrigger(true); break;
+      case Change::BoxBecomesKinematic: box.SetKinematic(true); break;
       case Change::GroundDisabled: ground.SetEnabled(false); break;
       case Change::BoxPushedUp: box.AddForce(Vec3(0, 8, 0), ForceMode::VelocityChange); break;
       case Change::BoxMovedAway: box.GetTransform().SetPosition(Vec3(0, 5, 0)); break;
@@ -347,7 +347,7 @@ class RestingPile : public PhysicsTest {
     }
     Rigidbody& pair = BoxBody("Pair", Vec3(-4, 2, 2), Vec3(1, 0.5f, 1));
     GameObject& second = Object("Second", Vec3(-3, 2, 2), &pair.GetTransform());
-    second.AddComponent<BoxCollider>().size = Vec3(1, 0.5f, 1);
+    second.AddComponent<BoxCollider>().SetSize(Vec3(1, 0.5f, 1));
     listen(pair.GetGameObject());
     Rigidbody& sweeper = BoxBody("Sweeper", Vec3(-6, 0.6f, -2), Vec3(0.5f), 1, true);
     listen(sweeper.GetGameObject());
@@ -366,7 +366,7 @@ class RestingPile : public PhysicsTest {
           case 0: crate.AddForce(Vec3(0, 3, 0), ForceMode::VelocityChange); break;
           case 1: crate.GetTransform().SetPosition(crate.GetTransform().Position() + Vec3(0.02f, 0, 0)); break;
           case 2: box.SetEnabled(false); break;
-          case 3: box.isTrigger = !box.isTrigger; break;
+          case 3: box.SetTrigger(!box.IsTrigger()); break;
           case 4:
             if (late) {
               late->SetEnabled(!late->Enabled());
@@ -429,10 +429,10 @@ TEST_F(PhysicsTest, CallsReachTheBodysObjectForCollidersOnChildren) {
   GameObject& runner = Object("Runner", Vec3(0, 5, 0));
   runner.SetActive(false);
   auto& body = runner.AddComponent<Rigidbody>();
-  body.isKinematic = true;
+  body.SetKinematic(true);
   auto& runnerLog = runner.AddComponent<ContactRecorder>();
   GameObject& hand = Object("Hand", Vec3(0, 5, 0), &runner.GetTransform());
-  hand.AddComponent<SphereCollider>().radius = 0.2f;
+  hand.AddComponent<SphereCollider>().SetRadius(0.2f);
   auto& handLog = hand.AddComponent<ContactRecorder>();
   runner.SetActive(true);
   Steps(1);
@@ -446,7 +446,7 @@ TEST_F(PhysicsTest, CallsReachTheBodysObjectForCollidersOnChildren) {
 TEST_F(PhysicsTest, TriggerRidingOnABodyMovesWithIt) {
   // A swing ring: a dynamic body whose only collider is a trigger.
   Rigidbody& ring = BoxBody("Ring", Vec3(0, 5, 0));
-  ring.GetComponent<BoxCollider>()->isTrigger = true;
+  ring.GetComponent<BoxCollider>()->SetTrigger(true);
   auto& ringLog = ring.GetGameObject().AddComponent<ContactRecorder>();
   StaticBox("Floor", Vec3(0, 0, 0), Vec3(4, 0.2f, 4));
   Steps(60);

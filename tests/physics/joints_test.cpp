@@ -17,8 +17,8 @@ class JointTest : public PhysicsTest {
     GameObject& ring = Object("Ring", Vec3(0, -2, 0));
     ring.SetActive(false);
     auto& box = ring.AddComponent<BoxCollider>();
-    box.size = Vec3(0.8f, 0.8f, 0.1f);
-    box.isTrigger = true;
+    box.SetSize(Vec3(0.8f, 0.8f, 0.1f));
+    box.SetTrigger(true);
     auto& body = ring.AddComponent<Rigidbody>();
     auto& hinge = ring.AddComponent<HingeJoint>();
     hinge.anchor = Vec3(0, 2, 0);
@@ -60,7 +60,7 @@ TEST_F(JointTest, NegativeTorqueImpulseAboutXSwingsAHangingRingTowardPlusZ) {
 
 TEST_F(JointTest, HingedRingSwingsBackUnderGravityAndRespectsItsCap) {
   Rigidbody& ring = Ring();
-  ring.maxAngularVelocity = 3;
+  ring.SetMaxAngularVelocity(3);
   Steps(1);
   ring.AddTorque(Vec3(-50, 0, 0), ForceMode::Impulse);
   float fastest = 0;
@@ -90,7 +90,7 @@ TEST_F(JointTest, HingeLimitsStopTheSwing) {
     Rigidbody& ring = Ring(&hinge);
     hinge->useLimits = true;
     hinge->limits = c.limits;
-    ring.maxAngularVelocity = 20;
+    ring.SetMaxAngularVelocity(20);
     ring.SetUseGravity(false);
     Steps(1);
     ring.AddTorque(Vec3(c.impulse, 0, 0), ForceMode::Impulse);
@@ -127,11 +127,11 @@ TEST_F(JointTest, RagdollOfCapsulesFallsAndStaysJoined) {
     GameObject& bone = Object("Bone" + std::to_string(i), Vec3(0, 3 + 0.6f * i, 0));
     bone.SetActive(false);
     auto& capsule = bone.AddComponent<CapsuleCollider>();
-    capsule.radius = 0.12f;
-    capsule.height = 0.6f;
+    capsule.SetRadius(0.12f);
+    capsule.SetHeight(0.6f);
     auto& body = bone.AddComponent<Rigidbody>();
-    body.drag = 0.05f;
-    body.angularDrag = 0.85f;
+    body.SetDrag(0.05f);
+    body.SetAngularDrag(0.85f);
     if (i > 0) {
       auto& joint = bone.AddComponent<CharacterJoint>();
       joint.connectedBody = bones.back();
@@ -180,12 +180,12 @@ TEST_F(JointTest, ARagdollFallingThroughTheAirStaysJoinedAndLandsJoined) {
       GameObject& object = Object(bone.name, Vec3(0, c.height, 0) + bone.at);
       object.SetActive(false);
       auto& capsule = object.AddComponent<CapsuleCollider>();
-      capsule.radius = 0.08f;
-      capsule.height = 0.4f;
-      capsule.direction = bone.anchor.x != 0 ? CapsuleDirection::X : CapsuleDirection::Y;
+      capsule.SetRadius(0.08f);
+      capsule.SetHeight(0.4f);
+      capsule.SetDirection(bone.anchor.x != 0 ? CapsuleDirection::X : CapsuleDirection::Y);
       auto& body = object.AddComponent<Rigidbody>();
-      body.drag = 0.05f;
-      body.angularDrag = 0.85f;
+      body.SetDrag(0.05f);
+      body.SetAngularDrag(0.85f);
       if (bone.hinge) {
         auto& hinge = object.AddComponent<HingeJoint>();
         hinge.useLimits = true;
@@ -228,11 +228,11 @@ TEST_F(JointTest, JointWaitsForItsConnectedBodyAndLetsGoWhenItLeaves) {
   GameObject& anchor = Object("Anchor", Vec3(0, 5, 0));
   anchor.SetActive(false);
   auto& anchorBody = anchor.AddComponent<Rigidbody>();
-  anchorBody.isKinematic = true;
+  anchorBody.SetKinematic(true);
   anchor.AddComponent<SphereCollider>();
   GameObject& weight = Object("Weight", Vec3(0, 4, 0));
   weight.SetActive(false);
-  weight.AddComponent<SphereCollider>().radius = 0.2f;
+  weight.AddComponent<SphereCollider>().SetRadius(0.2f);
   weight.AddComponent<Rigidbody>();
   auto& joint = weight.AddComponent<HingeJoint>();
   joint.connectedBody = &anchorBody;

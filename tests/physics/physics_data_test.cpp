@@ -59,31 +59,31 @@ TEST_F(PhysicsDataTest, ReadsBodiesCollidersAndJoints) {
       << error;
   auto* body = Find<Rigidbody>("Runner");
   ASSERT_TRUE(body);
-  EXPECT_FLOAT_EQ(body->mass, 70);
-  EXPECT_FLOAT_EQ(body->drag, 0.5f);
-  EXPECT_FLOAT_EQ(body->angularDrag, 1);
-  EXPECT_FALSE(body->useGravity);
-  EXPECT_TRUE(body->isKinematic);
-  EXPECT_EQ(body->constraints, RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
-  EXPECT_FLOAT_EQ(body->maxAngularVelocity, 3);
-  EXPECT_FLOAT_EQ(body->sleepVelocity, 0.8f);
-  EXPECT_FLOAT_EQ(body->sleepAngularVelocity, 1);
+  EXPECT_FLOAT_EQ(body->Mass(), 70);
+  EXPECT_FLOAT_EQ(body->Drag(), 0.5f);
+  EXPECT_FLOAT_EQ(body->AngularDrag(), 1);
+  EXPECT_FALSE(body->UseGravity());
+  EXPECT_TRUE(body->IsKinematic());
+  EXPECT_EQ(body->Constraints(), RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+  EXPECT_FLOAT_EQ(body->MaxAngularVelocity(), 3);
+  EXPECT_FLOAT_EQ(body->SleepVelocity(), 0.8f);
+  EXPECT_FLOAT_EQ(body->SleepAngularVelocity(), 1);
   auto* capsule = Find<CapsuleCollider>("Runner");
-  EXPECT_EQ(capsule->direction, CapsuleDirection::Z);
-  EXPECT_EQ(capsule->center, Vec3(0, 0.5f, 0));
-  EXPECT_FLOAT_EQ(capsule->height, 1.8f);
+  EXPECT_EQ(capsule->Direction(), CapsuleDirection::Z);
+  EXPECT_EQ(capsule->Center(), Vec3(0, 0.5f, 0));
+  EXPECT_FLOAT_EQ(capsule->Height(), 1.8f);
   EXPECT_EQ(capsule->AttachedRigidbody(), body);
   auto* sphere = Find<SphereCollider>("Runner");
-  EXPECT_TRUE(sphere->isTrigger);
+  EXPECT_TRUE(sphere->IsTrigger());
   EXPECT_FALSE(sphere->Enabled());
   EXPECT_FALSE(sphere->InWorld());
-  EXPECT_EQ(Find<MeshCollider>("Ramp")->triangles.size(), 6u);
+  EXPECT_EQ(Find<MeshCollider>("Ramp")->Triangles().size(), 6u);
   EXPECT_TRUE(Find<MeshCollider>("Ramp")->InWorld());
   auto* hinge = Find<HingeJoint>("Ring");
   EXPECT_TRUE(hinge->useLimits && hinge->useSpring);
   EXPECT_FLOAT_EQ(hinge->limits.max, 45);
   EXPECT_FLOAT_EQ(hinge->spring.targetPosition, 10);
-  EXPECT_EQ(Find<Rigidbody>("Ring")->constraints, RigidbodyConstraints::FreezePositionY);
+  EXPECT_EQ(Find<Rigidbody>("Ring")->Constraints(), RigidbodyConstraints::FreezePositionY);
   auto* arm = Find<CharacterJoint>("Arm");
   EXPECT_EQ(arm->connectedBody.Get(), body);
   EXPECT_FLOAT_EQ(arm->swing2Limit, 15);
@@ -121,7 +121,7 @@ TEST_F(PhysicsDataTest, ConstraintsAcceptANumber) {
   std::string error;
   ASSERT_TRUE(LoadScene(R"({"name": "Body", "components": [{"type": "Rigidbody", "constraints": 126}]})", error))
       << error;
-  EXPECT_EQ(Find<Rigidbody>("Body")->constraints, RigidbodyConstraints::FreezeAll);
+  EXPECT_EQ(Find<Rigidbody>("Body")->Constraints(), RigidbodyConstraints::FreezeAll);
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ class PhysicsTest : public TestWorld {
                          const Vec3& size = Vec3(20, 1, 20), bool trigger = false) {
     GameObject& object = Object(name, position);
     auto& box = object.AddComponent<BoxCollider>();
-    box.size = size;
-    box.isTrigger = trigger;
+    box.SetSize(size);
+    box.SetTrigger(trigger);
     return box;
   }
   // A body with a box collider; fields are set before the body joins the world.
@@ -89,10 +89,10 @@ class PhysicsTest : public TestWorld {
     GameObject& object = Object(name, position);
     object.SetActive(false);
     auto& box = object.AddComponent<BoxCollider>();
-    box.size = size;
+    box.SetSize(size);
     auto& body = object.AddComponent<Rigidbody>();
-    body.mass = mass;
-    body.isKinematic = kinematic;
+    body.SetMass(mass);
+    body.SetKinematic(kinematic);
     object.SetActive(true);
     return body;
   }

@@ -16,10 +16,10 @@ class RagdollBoneTest : public PhysicsTest {
   Rigidbody& Bone(const std::string& name, const Vec3& position, bool kinematic) {
     GameObject& object = Object(name, position);
     object.SetActive(false);
-    object.AddComponent<BoxCollider>().size = Vec3(0.4f);
+    object.AddComponent<BoxCollider>().SetSize(Vec3(0.4f));
     auto& body = object.AddComponent<Rigidbody>();
-    body.isKinematic = kinematic;
-    body.isRagdollBone = true;
+    body.SetKinematic(kinematic);
+    body.SetRagdollBone(true);
     object.AddComponent<ContactRecorder>();
     object.SetActive(true);
     return body;

@@ -72,7 +72,7 @@ TEST_F(RaycastTest, RayTellsWhichColliderOfACompoundBodyItHit) {
   GameObject& cart = Object("Cart", Vec3(0, 1, 0));
   cart.SetActive(false);
   auto& body = cart.AddComponent<Rigidbody>();
-  body.isKinematic = true;
+  body.SetKinematic(true);
   GameObject& left = Object("Left", Vec3(-2, 1, 0), &cart.GetTransform());
   GameObject& right = Object("Right", Vec3(2, 1, 0), &cart.GetTransform());
   auto& leftBox = left.AddComponent<BoxCollider>();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace dash::test {
@@ -26,10 +28,10 @@ TEST_F(PhysicsTest, BoxFallsAndRestsOnTheGround) {
       ground.SetActive(false);
       auto& mesh = ground.AddComponent<MeshCollider>();
       if (std::string(c.ground) == "plane mesh") {
-        mesh.mesh = "plane";
+        mesh.SetMesh("plane");
       } else {
-        mesh.mesh = "cube";
-        mesh.convex = true;
+        mesh.SetMesh("cube");
+        mesh.SetConvex(true);
         ground.GetTransform().SetLocalScale(Vec3(20, 1, 20));
         ground.GetTransform().SetPosition(Vec3(0, -0.5f, 0));
       }
@@ -127,7 +129,7 @@ TEST_F(PhysicsTest, TorqueModesIgnoringInertiaChangeAngularVelocityDirectly) {
     EnterEmpty();
     Rigidbody& body = BoxBody("Body", Vec3(0), Vec3(1, 2, 3), 5);
     body.SetUseGravity(false);
-    body.angularDrag = 0;
+    body.SetAngularDrag(0);
     body.AddTorque(Vec3(0, 2, 0), c.mode);
     Steps(1);
     EXPECT_NEAR(body.AngularVelocity().y, c.expected, 1e-4f);
@@ -145,7 +147,7 @@ TEST_F(PhysicsTest, AngularVelocityIsCappedAtTheMaximum) {
     EnterEmpty();
     Rigidbody& body = BoxBody("Spinner", Vec3(0));
     body.SetUseGravity(false);
-    body.maxAngularVelocity = c.maximum;
+    body.SetMaxAngularVelocity(c.maximum);
     if (c.byImpulse) {
       body.AddTorque(Vec3(0, 0, 500), ForceMode::Impulse);
     } else {
@@ -161,7 +163,7 @@ TEST_F(PhysicsTest, AngularVelocityIsCappedAtTheMaximum) {
 
 TEST_F(PhysicsTest, DefaultMaximumAngularVelocityIsSeven) {
   Rigidbody& body = BoxBody("Spinner", Vec3(0));
-  EXPECT_FLOAT_EQ(body.maxAngularVelocity, 7);
+  EXPECT_FLOAT_EQ(body.MaxAngularVelocity(), 7);
 }
 
 TEST_F(PhysicsTest, ABodyFallsAsleepBelowItsSleepingSpeedsOnly) {
@@ -169,15 +171,14 @@ TEST_F(PhysicsTest, ABodyFallsAsleepBelowItsSleepingSpeedsOnly) {
   // asleep and stopped two seconds after its speeds were raised above that.
   Rigidbody& body = BoxBody("Glider", Vec3(0, 5, 0));
   body.SetUseGravity(false);
-  body.angularDrag = 0;
+  body.SetAngularDrag(0);
   body.SetVelocity(Vec3(0.5f, 0, 0));
   Steps(150);
-  EXPECT_FLOAT_EQ(body.sleepVelocity, 0.1f);
-  EXPECT_FLOAT_EQ(body.sleepAngularVelocity, 0.1f);
+  EXPECT_FLOAT_EQ(body.SleepVelocity(), 0.1f);
+  EXPECT_FLOAT_EQ(body.SleepAngularVelocity(), 0.1f);
   EXPECT_FALSE(body.IsSleeping());
   EXPECT_NEAR(body.Velocity().x, 0.5f, 1e-4f);
-  body.sleepVelocity = 0.8f;  // fields: applied at the next step
-  body.sleepAngularVelocity = 1;
+  body.SetSleepVelocities(0.8f, 1);
   Steps(90);
   EXPECT_FALSE(body.IsSleeping()) << "not before two seconds";
   Steps(30);
@@ -196,7 +197,7 @@ TEST_F(PhysicsTest, SwitchingKinematicToDynamicMakesABodyFall) {
   Steps(25);  // half a second
   EXPECT_NEAR(body.GetTransform().Position().y, 5 - 0.5f * 9.81f * 0.25f, 0.1f);
   // And back: it stops where it is, with no velocity left over.
-  body.isKinematic = true;  // written as a field: applied at the next step
+  body.SetKinematic(true);
   Steps(1);
   const float heldAt = body.GetTransform().Position().y;
   Steps(20);
@@ -258,8 +259,8 @@ TEST_F(PhysicsTest, CollidersOnChildrenJoinTheNearestBody) {
   root.AddComponent<Rigidbody>();
   GameObject& left = Object("Left", Vec3(-1, 3, 0), &root.GetTransform());
   GameObject& right = Object("Right", Vec3(1, 3, 0), &root.GetTransform());
-  left.AddComponent<SphereCollider>().radius = 0.5f;
-  right.AddComponent<SphereCollider>().radius = 0.5f;
+  left.AddComponent<SphereCollider>().SetRadius(0.5f);
+  right.AddComponent<SphereCollider>().SetRadius(0.5f);
   root.SetActive(true);
   Rigidbody& body = *root.GetComponent<Rigidbody>();
   EXPECT_EQ(left.GetComponent<SphereCollider>()->AttachedRigidbody(), &body);
@@ -296,7 +297,7 @@ TEST_F(PhysicsTest, ChangingACapsuleAtRunTimeRebuildsItsShape) {
   runner.SetActive(false);
   auto& capsule = runner.AddComponent<CapsuleCollider>();
   auto& body = runner.AddComponent<Rigidbody>();
-  body.constraints = RigidbodyConstraints::FreezeRotation;
+  body.SetConstraints(RigidbodyConstraints::FreezeRotation);
   runner.SetActive(true);
   struct Case {
     float radius, height;
@@ -311,13 +312,115 @@ TEST_F(PhysicsTest, ChangingACapsuleAtRunTimeRebuildsItsShape) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.restHeight);
-    capsule.radius = c.radius;
-    capsule.height = c.height;
-    capsule.direction = c.direction;
+    capsule.SetRadius(c.radius);
+    capsule.SetHeight(c.height);
+    capsule.SetDirection(c.direction);
     body.SetPosition(Vec3(0, 3, 0));
     Steps(120);
     EXPECT_NEAR(runner.GetTransform().Position().y, c.restHeight, 0.03f);
   }
+}
+
+// What a ray straight down onto the origin hits first, and how high (NaN: nothing solid).
+float TopAtOrigin() {
+  RaycastHit hit;
+  if (!Physics::Raycast(Ray{Vec3(0, 10, 0), Vec3(0, -1, 0)}, hit)) return std::nanf("");
+  return hit.point.y;
+}
+
+TEST_F(PhysicsTest, ACollidersSettersTakeEffectAtTheNextStep) {
+  struct Case {
+    const char* what;
+    std::function<Collider&(GameObject&)> make;
+    std::function<void(Collider&)> change;
+    float topBefore, topAfter;  // NaN: the ray passes through
+  };
+  const auto box = [](GameObject& o) -> Collider& { return o.AddComponent<BoxCollider>(); };
+  const auto sphere = [](GameObject& o) -> Collider& { return o.AddComponent<SphereCollider>(); };
+  const auto capsule = [](GameObject& o) -> Collider& { return o.AddComponent<CapsuleCollider>(); };
+  const auto mesh = [](GameObject& o) -> Collider& {
+    auto& m = o.AddComponent<MeshCollider>();
+    m.SetMesh("cube");
+    return m;
+  };
+  const float none = std::nanf("");
+  const Case cases[] = {
+      {"box size", box, [](Collider& c) { static_cast<BoxCollider&>(c).SetSize(Vec3(1, 3, 1)); }, 0.5f, 1.5f},
+      {"box centre", box, [](Collider& c) { c.SetCenter(Vec3(0, 1, 0)); }, 0.5f, 1.5f},
+      {"box made a trigger", box, [](Collider& c) { c.SetTrigger(true); }, 0.5f, none},
+      {"trigger made solid", [](GameObject& o) -> Collider& {
+         auto& b = o.AddComponent<BoxCollider>();
+         b.SetTrigger(true);
+         return b;
+       }, [](Collider& c) { c.SetTrigger(false); }, none, 0.5f},
+      {"sphere radius", sphere, [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(2); }, 0.5f, 2},
+      {"capsule height", capsule, [](Collider& c) { static_cast<CapsuleCollider&>(c).SetHeight(4); }, 1, 2},
+      {"capsule direction", capsule,
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).SetDirection(CapsuleDirection::X); }, 1, 0.5f},
+      {"mesh vertices", mesh,
+       [](Collider& c) {
+         auto& m = static_cast<MeshCollider&>(c);
+         m.SetMesh("");
+         m.SetVertices({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 2, 0}});
+         m.SetTriangles({0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0});
+       },
+       0.5f, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& object = Object(c.what, Vec3(0));
+    Collider& collider = c.make(object);
+    Steps(1);
+    const auto near = [](float expected, float actual) {
+      return std::isnan(expected) ? std::isnan(actual) : std::abs(expected - actual) < 0.05f;
+    };
+    EXPECT_TRUE(near(c.topBefore, TopAtOrigin())) << TopAtOrigin();
+    c.change(collider);
+    Steps(1);
+    EXPECT_TRUE(near(c.topAfter, TopAtOrigin())) << TopAtOrigin();
+    engine.Destroy(object);
+    Steps(1);
+  }
+}
+
+TEST_F(PhysicsTest, ABodysColliderMovedByItsCentreCarriesTheBodyWithIt) {
+  StaticBox("Ground");
+  Rigidbody& body = BoxBody("Crate", Vec3(0, 0.5f, 0));
+  Steps(100);
+  ASSERT_NEAR(body.GetTransform().Position().y, 0.5f, 0.02f);
+  body.GetComponent<BoxCollider>()->SetCenter(Vec3(0, 1, 0));
+  Steps(100);
+  EXPECT_NEAR(body.GetTransform().Position().y, -0.5f, 0.02f) << "the box rests on the ground, its object below";
+}
+
+TEST_F(PhysicsTest, ASetterThatChangesNothingLeavesASleepingBodyAsleep) {
+  StaticBox("Ground");
+  Rigidbody& body = BoxBody("Crate", Vec3(0, 0.5f, 0));
+  Steps(200);
+  ASSERT_TRUE(body.IsSleeping());
+  auto& box = *body.GetComponent<BoxCollider>();
+  box.SetSize(Vec3(1));
+  box.SetSize(Vec3(2));  // and back before the step
+  box.SetSize(Vec3(1));
+  box.SetCenter(Vec3(0));
+  Steps(1);
+  EXPECT_TRUE(body.IsSleeping()) << "nothing was rebuilt";
+}
+
+TEST_F(PhysicsTest, AColliderThatLeavesOrGoesAfterASetterIsForgotten) {
+  StaticBox("Ground");
+  Rigidbody& body = BoxBody("Crate", Vec3(0, 3, 0));
+  auto& box = *body.GetComponent<BoxCollider>();
+  box.SetSize(Vec3(2));
+  box.SetEnabled(false);  // leaves the world with the change pending
+  Steps(1);
+  box.SetEnabled(true);  // comes back built from its fields
+  Steps(150);
+  EXPECT_NEAR(body.GetTransform().Position().y, 1, 0.03f);
+  box.SetSize(Vec3(1));
+  engine.Destroy(body.GetGameObject());
+  Steps(2);
+  EXPECT_EQ(physics->ColliderCount(), 1);
 }
 
 TEST_F(PhysicsTest, ScaleAppliesToShapes) {
@@ -325,7 +428,7 @@ TEST_F(PhysicsTest, ScaleAppliesToShapes) {
   GameObject& ball = Object("Ball", Vec3(0, 4, 0));
   ball.SetActive(false);
   ball.GetTransform().SetLocalScale(Vec3(2));
-  ball.AddComponent<SphereCollider>().radius = 0.5f;
+  ball.AddComponent<SphereCollider>().SetRadius(0.5f);
   ball.AddComponent<Rigidbody>();
   ball.SetActive(true);
   Steps(150);
@@ -351,9 +454,9 @@ TEST_F(PhysicsTest, UnusableMeshDataIsReportedNotCrashedOn) {
     GameObject& object = Object("Bad", Vec3(0));
     object.SetActive(false);
     auto& mesh = object.AddComponent<MeshCollider>();
-    mesh.mesh = c.mesh;
-    mesh.vertices = c.vertices;
-    mesh.triangles = c.triangles;
+    mesh.SetMesh(c.mesh);
+    mesh.SetVertices(c.vertices);
+    mesh.SetTriangles(c.triangles);
     object.SetActive(true);
     Rigidbody& box = BoxBody("Box", Vec3(0, 1, 0));
     Steps(30);
@@ -371,13 +474,13 @@ TEST(PhysicsDeterminism, TwoRunsGiveIdenticalPositions) {
     scenes.Add("pile", [](Scene& scene) {
       GameObject& ground = scene.CreateObject("Ground");
       ground.GetTransform().SetPosition(Vec3(0, -0.5f, 0));
-      ground.AddComponent<BoxCollider>().size = Vec3(20, 1, 20);
+      ground.AddComponent<BoxCollider>().SetSize(Vec3(20, 1, 20));
       for (int i = 0; i < 12; ++i) {
         GameObject& box = scene.CreateObject("Box" + std::to_string(i));
         box.GetTransform().SetPosition(Vec3(0.3f * (i % 3), 1 + 1.1f * i, 0.2f * (i % 2)));
         box.GetTransform().SetEulerAngles(Vec3(10.0f * i, 5.0f * i, 0));
         box.AddComponent<BoxCollider>();
-        box.AddComponent<Rigidbody>().mass = 1 + 0.1f * i;
+        box.AddComponent<Rigidbody>().SetMass(1 + 0.1f * i);
       }
     });
     std::string error;
