@@ -123,6 +123,19 @@ class CappedWorld : public btDiscreteDynamicsWorld {
     }
   }
 
+  // Bullet predicts every awake body's next pose here to see whether it moves further than its
+  // swept-collision threshold, and only such a body makes predictive contacts. No body here has a
+  // threshold, so unless one does, what is left of Bullet's pass is the reset of the hit fractions.
+  void createPredictiveContacts(btScalar timeStep) override {
+    bool sweeps = m_predictiveManifolds.size() > 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& r = *m_nonStaticRigidBodies[i];
+      r.setHitFraction(1);
+      sweeps = sweeps || r.getCcdSquareMotionThreshold() != 0;
+    }
+    if (sweeps) btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+  }
+
  private:
   // btRigidBody::applyDamping with its powers kept (its additional damping is never switched on).
   // An entry is checked against the values it was worked out from, whichever body is at its index.
